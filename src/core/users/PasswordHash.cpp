@@ -1,0 +1,39 @@
+#include "users/PasswordHash.h"
+
+#include <sodium.h>
+#include <stdexcept>
+
+namespace kesvar::PasswordHash {
+
+namespace {
+void ensureSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw std::runtime_error("libsodium could not be initialised");
+}
+} // namespace
+
+QString hash(const QString &password)
+{
+    ensureSodium();
+    const QByteArray utf8 = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw std::runtime_error("out of memory while hashing a password");
+    return QString::fromLatin1(out);
+}
+
+bool verify(const QString &storedHash, const QString &password)
+{
+    ensureSodium();
+    const QByteArray stored = storedHash.toLatin1();
+    const QByteArray utf8 = password.toUtf8();
+    if (stored.isEmpty() || stored.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    return crypto_pwhash_str_verify(stored.constData(), utf8.constData(),
+                                    static_cast<unsigned long long>(utf8.size())) == 0;
+}
+
+} // namespace kesvar::PasswordHash
