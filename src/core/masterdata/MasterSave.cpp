@@ -1,0 +1,24 @@
+#include "masterdata/MasterSave.h"
+
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/Transaction.h"
+
+namespace kesvar::MasterSave {
+
+const QString SaveFailedMessage = QStringLiteral("数据出错,数据不能保存!");
+
+void run(Database &db, const QString &duplicateMessage, const std::function<void()> &work)
+{
+    try {
+        Transaction tx(db);
+        work();
+        tx.commit();
+    } catch (const DbError &e) {
+        if (db.dialect().isUniqueViolation(e.text()))
+            throw RuleError(duplicateMessage);
+        throw DbError(SaveFailedMessage);
+    }
+}
+
+} // namespace kesvar::MasterSave
