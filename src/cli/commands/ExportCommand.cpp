@@ -1,5 +1,6 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
+#include "NamedReports.h"
 #include "grid/GridExport.h"
 #include "maintenance/Options.h"
 #include "spreadsheet/XlsxWriter.h"
@@ -8,7 +9,7 @@ namespace kesvar::cli {
 
 namespace {
 
-// The lists and reports that can be written to a workbook, with the filters each accepts.
+// The two list windows and every named report can be written to a workbook, each with its filters.
 GridExport::ListExport exportedRows(CliContext &context, const QString &name, const QStringList &filters)
 {
     const bool products = name == QLatin1String("products");
@@ -23,7 +24,13 @@ GridExport::ListExport exportedRows(CliContext &context, const QString &name, co
                                                            : GridExport::ListKind::Partners,
                                     disabled);
     }
-    throw UsageError(QStringLiteral("export: unknown name \"%1\" (products, partners)").arg(name));
+    if (!NamedReports::instance().find(name))
+        throw UsageError(QStringLiteral("export: unknown name \"%1\" (products, partners, %2)")
+                             .arg(name, NamedReports::instance().names().join(QStringLiteral(", "))));
+    ReportOutput report = NamedReports::instance().run(context, name, filters);
+    if (report.columns.isEmpty())
+        report.columns = GridExport::columnsOf(report.rows);
+    return {std::move(report.rows), std::move(report.columns)};
 }
 
 int runExport(CliContext &context, const QStringList &args)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Database.h"
 #include "maintenance/Options.h"
 #include "users/AuthorityFlags.h"
 
@@ -8,7 +9,6 @@
 namespace kesvar {
 
 class AppHome;
-class Database;
 
 // What the whole run shares once an operator has logged in: the data folder, the one database
 // connection, the options read at start (decimal places change at once when the options dialog
@@ -21,6 +21,9 @@ struct Session
     SoftInfo options;
     QString operatorName;
     AuthorityFlags authority;
+
+    // Announces what this program committed, so open windows can refresh.
+    ChangeNotices &changes() const { return db->notices(); }
 };
 
 } // namespace kesvar

@@ -111,6 +111,7 @@ SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
     for (const BillLine &line : outcome.bill.lines)
         PriceMemory::RememberLinePrice(m_db, partner, line.goodsCode, header.billType, line.price(), today);
     writeLines(header.billCode, outcome.bill.lines, isNew);
+    m_db.noteChange(DataKind::Bill, header.billCode);
     tx.commit();
 
     outcome.bill.lines = BillStore(m_db).lines(header.billCode);
@@ -185,6 +186,7 @@ void BillActions::remove(const QString &billCode)
     if (header.numRowsAffected() == 0)
         throw RuleError(notFoundMessage(billCode));
     m_db.exec(QStringLiteral("DELETE FROM T_BillDetail WHERE BillCode = ?"), {billCode});
+    m_db.noteChange(DataKind::Bill, billCode);
     tx.commit();
 }
 
@@ -228,6 +230,7 @@ bool BillActions::canUnapprove(const QString &billCode) const
 void BillActions::setApproved(const QString &billCode, bool approved)
 {
     m_db.exec(QStringLiteral("UPDATE T_Bill SET F_Flag = ? WHERE BillCode = ?"), {approved, billCode});
+    m_db.noteChange(DataKind::Bill, billCode);
 }
 
 } // namespace kesvar

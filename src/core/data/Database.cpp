@@ -184,6 +184,14 @@ QStringList Database::comboItems(const QString &sql, const QVariantList &params)
     return items;
 }
 
+void Database::noteChange(DataKind kind, const QString &key)
+{
+    if (inTransaction())
+        m_pendingChanges.append({kind, key});
+    else
+        emit m_notices.changed(kind, key);
+}
+
 int Database::schemaVersion() const
 {
     return SchemaBuilder(const_cast<Database &>(*this)).installedVersion();

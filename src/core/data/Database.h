@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ChangeNotices.h"
 #include "data/DatabaseSettings.h"
 #include "data/RowSet.h"
 #include "data/SqlDialect.h"
@@ -57,6 +58,11 @@ public:
     int schemaVersion() const;
     bool inTransaction() const { return m_transactionDepth > 0; }
 
+    // Committed changes of this connection (see ChangeNotices). Core writers call noteChange()
+    // for what they changed; inside a transaction it is announced at the outermost commit.
+    ChangeNotices &notices() { return m_notices; }
+    void noteChange(DataKind kind, const QString &key = {});
+
 private:
     friend class Transaction;
     Database(const DatabaseSettings &settings, const QString &dataFolder);
@@ -67,6 +73,8 @@ private:
     QString m_connectionName;
     QString m_sqliteFile;
     int m_transactionDepth = 0;
+    ChangeNotices m_notices;
+    QList<std::pair<DataKind, QString>> m_pendingChanges; // noted inside the open transaction
 };
 
 } // namespace kesvar

@@ -2,11 +2,14 @@
 
 #include "data/Database.h"
 
+#include <utility>
+
 namespace kesvar {
 
 Transaction::Transaction(Database &db)
     : m_db(db)
     , m_level(db.m_transactionDepth)
+    , m_changesBefore(db.m_pendingChanges.size())
 {
     m_db.exec(m_level == 0 ? m_db.dialect().beginTransaction() : SqlDialect::savepoint(m_level));
     ++m_db.m_transactionDepth;
@@ -38,9 +41,14 @@ void Transaction::commit()
     } catch (...) {
         // A refused commit leaves the transaction open on some engines; end it so the connection
         // stays usable, then report the failure.
+        m_db.m_pendingChanges.clear();
         try { m_db.exec(QStringLiteral("ROLLBACK")); } catch (...) {}
         throw;
     }
+    // Announced after the commit, so a window that refreshes on the notice reads the new rows.
+    const auto committed = std::exchange(m_db.m_pendingChanges, {});
+    for (const auto &[kind, key] : committed)
+        emit m_db.m_notices.changed(kind, key);
 }
 
 void Transaction::rollback()
@@ -49,6 +57,7 @@ void Transaction::rollback()
         return;
     m_open = false;
     --m_db.m_transactionDepth;
+    m_db.m_pendingChanges.resize(m_changesBefore);
     if (m_level == 0) {
         m_db.exec(QStringLiteral("ROLLBACK"));
     } else {

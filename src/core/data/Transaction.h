@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace kesvar {
 
 class Database;
@@ -21,6 +23,7 @@ public:
 private:
     Database &m_db;
     int m_level;
+    qsizetype m_changesBefore; // changes noted before this unit began stay when it rolls back
     bool m_open = true;
 };
 

@@ -99,15 +99,21 @@ ListExport listRows(Database &db, ListKind kind, bool disabled)
                                    : QStringLiteral("SELECT * FROM T_Custom WHERE COALESCE(flag, FALSE) = ? ORDER BY CustCode"),
                           {disabled});
     list.columns = GridMetadata(db).shownColumns(products ? QStringLiteral("goods") : QStringLiteral("Custom"));
-    if (list.columns.isEmpty()) {
-        for (const QString &name : list.rows.columns()) {
-            GridColumn c;
-            c.field = name;
-            c.title = name;
-            list.columns.append(c);
-        }
-    }
+    if (list.columns.isEmpty())
+        list.columns = columnsOf(list.rows);
     return list;
+}
+
+QList<GridColumn> columnsOf(const RowSet &rows)
+{
+    QList<GridColumn> columns;
+    for (const QString &name : rows.columns()) {
+        GridColumn c;
+        c.field = name;
+        c.title = name;
+        columns.append(c);
+    }
+    return columns;
 }
 
 } // namespace kesvar::GridExport

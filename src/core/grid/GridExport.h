@@ -59,5 +59,8 @@ struct ListExport
 };
 ListExport listRows(Database &db, ListKind kind, bool disabled = false);
 
+// Every column of `rows`, titled by its name: how rows without a configured grid are exported.
+QList<GridColumn> columnsOf(const RowSet &rows);
+
 } // namespace GridExport
 } // namespace kesvar

@@ -39,6 +39,7 @@ void Options::save(const SoftInfo &info)
         m_db.exec(QStringLiteral("INSERT INTO T_SoftInfo (SoftName, Version, DotPrice, DotNum, DotMon, Cost)"
                                  " VALUES (?, ?, ?, ?, ?, ?)"),
                   {info.softName, info.version, info.dotPrice, info.dotNum, info.dotMon, info.cost});
+    m_db.noteChange(DataKind::Options);
     tx.commit();
 }
 

@@ -26,6 +26,7 @@ void CompanyInfo::save(const Company &c)
     else
         m_db.exec(QStringLiteral("INSERT INTO T_Company (Company, Contact, Address, Zip, Tel, Fax, Email)"
                                  " VALUES (?, ?, ?, ?, ?, ?, ?)"), values);
+    m_db.noteChange(DataKind::Company);
     tx.commit();
 }
 

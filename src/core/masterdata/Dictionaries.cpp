@@ -36,18 +36,22 @@ QStringList Dictionaries::names(const QString &typeCode) const
 
 int Dictionaries::add(const QString &typeCode, const QString &name)
 {
-    return m_db.scalar(QStringLiteral("INSERT INTO T_Other (Name, Type) VALUES (?, ?) RETURNING ID"),
-                       {name.trimmed(), typeCode}).toInt();
+    const int id = m_db.scalar(QStringLiteral("INSERT INTO T_Other (Name, Type) VALUES (?, ?) RETURNING ID"),
+                               {name.trimmed(), typeCode}).toInt();
+    m_db.noteChange(DataKind::Dictionary, typeCode);
+    return id;
 }
 
 void Dictionaries::rename(int id, const QString &typeCode, const QString &name)
 {
     m_db.exec(QStringLiteral("UPDATE T_Other SET Name = ?, Type = ? WHERE ID = ?"), {name.trimmed(), typeCode, id});
+    m_db.noteChange(DataKind::Dictionary, typeCode);
 }
 
 void Dictionaries::remove(int id)
 {
     m_db.exec(QStringLiteral("DELETE FROM T_Other WHERE ID = ?"), {id});
+    m_db.noteChange(DataKind::Dictionary);
 }
 
 } // namespace kesvar

@@ -8,8 +8,9 @@
 
 namespace kesvar {
 
-MasterCodes::MasterCodes(Database &db, QString table, QString codeColumn, QString missingMessage)
+MasterCodes::MasterCodes(Database &db, DataKind kind, QString table, QString codeColumn, QString missingMessage)
     : m_db(db)
+    , m_kind(kind)
     , m_table(std::move(table))
     , m_column(std::move(codeColumn))
     , m_missingMessage(std::move(missingMessage))
@@ -44,12 +45,14 @@ void MasterCodes::setDisabled(const QString &code, bool disabled)
 {
     requireExisting(code);
     m_db.exec(QStringLiteral("UPDATE %1 SET flag = ? WHERE %2 = ?").arg(m_table, m_column), {disabled, code.trimmed()});
+    m_db.noteChange(m_kind, code.trimmed());
 }
 
 void MasterCodes::remove(const QString &code)
 {
     requireExisting(code);
     m_db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_column), {code.trimmed()});
+    m_db.noteChange(m_kind, code.trimmed());
 }
 
 } // namespace kesvar

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ChangeNotices.h"
+
 #include <QString>
 
 class QSqlQuery;
@@ -14,8 +16,8 @@ class Database;
 class MasterCodes
 {
 public:
-    // `missingMessage` holds %1 for the code, e.g. "钢材编码\"%1\"不存在!".
-    MasterCodes(Database &db, QString table, QString codeColumn, QString missingMessage);
+    // `missingMessage` holds %1 for the code, e.g. "钢材编码\"%1\"不存在!"; changes are announced as `kind`.
+    MasterCodes(Database &db, DataKind kind, QString table, QString codeColumn, QString missingMessage);
 
     // Whether another record than `except` already has `code`.
     bool taken(const QString &code, const QString &except = {}) const;
@@ -31,6 +33,7 @@ public:
 
 private:
     Database &m_db;
+    DataKind m_kind;
     QString m_table;
     QString m_column;
     QString m_missingMessage;

@@ -143,6 +143,7 @@ void Partners::add(const Partner &input)
                                  " Tel, Mobile, Fax, Zip, Email, Address, URL, gys, kh, Memo, flag)"
                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, FALSE)"),
                   editableValues(p));
+        m_db.noteChange(DataKind::Partner, p.custCode);
     });
 }
 
@@ -162,12 +163,15 @@ void Partners::update(const QString &previousCodeInput, const Partner &input)
                            " gys = ?, kh = ?, Memo = ? WHERE CustCode = ?"),
             values);
         codes().requireUpdated(update, previousCode);
+        if (p.custCode != previousCode)
+            m_db.noteChange(DataKind::Partner, previousCode);
+        m_db.noteChange(DataKind::Partner, p.custCode);
     });
 }
 
 MasterCodes Partners::codes() const
 {
-    return MasterCodes(m_db, QStringLiteral("T_Custom"), QStringLiteral("CustCode"),
+    return MasterCodes(m_db, DataKind::Partner, QStringLiteral("T_Custom"), QStringLiteral("CustCode"),
                        QStringLiteral("往来单位编码\"%1\"不存在!"));
 }
 

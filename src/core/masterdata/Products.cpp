@@ -185,6 +185,7 @@ void Products::add(const Product &input, const QList<OpeningStock> &opening)
                                  " ?, ?, ?, FALSE)").arg(kEditableColumns),
                   editableValues(p));
         replaceOpeningStock(p.goodsCode, opening);
+        m_db.noteChange(DataKind::Product, p.goodsCode);
     });
 }
 
@@ -213,6 +214,9 @@ void Products::update(const QString &previousCodeInput, const Product &input, co
                       {p.goodsCode, previousCode});
         m_db.exec(QStringLiteral("UPDATE T_BillDetail SET GoodsName = ? WHERE GoodsCode = ?"),
                   {p.goodsName, p.goodsCode});
+        if (codeChanged)
+            m_db.noteChange(DataKind::Product, previousCode);
+        m_db.noteChange(DataKind::Product, p.goodsCode);
     });
 }
 
@@ -242,7 +246,7 @@ void Products::replaceOpeningStock(const QString &code, const QList<OpeningStock
 
 MasterCodes Products::codes() const
 {
-    return MasterCodes(m_db, QStringLiteral("T_Goods"), QStringLiteral("GoodsCode"),
+    return MasterCodes(m_db, DataKind::Product, QStringLiteral("T_Goods"), QStringLiteral("GoodsCode"),
                        QStringLiteral("钢材编码\"%1\"不存在!"));
 }
 

@@ -31,8 +31,10 @@ QStringList Warehouses::names() const
 
 int Warehouses::add(const QString &name)
 {
-    return m_db.scalar(QStringLiteral("INSERT INTO T_DepotName (DictName, DictType) VALUES (?, ?) RETURNING ID"),
-                       {name.trimmed(), DictType}).toInt();
+    const int id = m_db.scalar(QStringLiteral("INSERT INTO T_DepotName (DictName, DictType) VALUES (?, ?) RETURNING ID"),
+                               {name.trimmed(), DictType}).toInt();
+    m_db.noteChange(DataKind::Warehouse, name.trimmed());
+    return id;
 }
 
 void Warehouses::rename(int id, const QString &newName)
@@ -61,6 +63,8 @@ void Warehouses::rename(const QString &oldName, const QString &newName)
 
 void Warehouses::carryRename(const QString &oldName, const QString &newName)
 {
+    m_db.noteChange(DataKind::Warehouse, oldName);
+    m_db.noteChange(DataKind::Warehouse, newName);
     if (oldName == newName)
         return;
     m_db.exec(QStringLiteral("UPDATE T_DepotStart SET DepotName = ? WHERE DepotName = ?"), {newName, oldName});
@@ -73,6 +77,7 @@ void Warehouses::carryRename(const QString &oldName, const QString &newName)
 void Warehouses::remove(int id)
 {
     m_db.exec(QStringLiteral("DELETE FROM T_DepotName WHERE ID = ?"), {id});
+    m_db.noteChange(DataKind::Warehouse);
 }
 
 void Warehouses::remove(const QString &name)
@@ -81,6 +86,7 @@ void Warehouses::remove(const QString &name)
     if (idsOf(name).isEmpty())
         throw noSuchWarehouse(name);
     m_db.exec(QStringLiteral("DELETE FROM T_DepotName WHERE DictName = ? AND DictType = ?"), {name, DictType});
+    m_db.noteChange(DataKind::Warehouse, name);
     tx.commit();
 }
 

@@ -157,6 +157,25 @@ TEST_F(BillTest, AFailedSaveLeavesNothingWritten)
     EXPECT_NO_THROW(saveNew(bill)); // the same bill saves on the next attempt
 }
 
+TEST_F(BillTest, OpenWindowsHearOfSavedAndDeletedBillsButNotOfFailedSaves)
+{
+    QStringList announced;
+    QObject::connect(&db().notices(), &ChangeNotices::changed, &db().notices(), [&](DataKind kind, const QString &key) {
+        if (kind == DataKind::Bill)
+            announced << key;
+    });
+    Bill bill{header(BillTypes::PurchaseReceipt), {line("LW-18", BillLine::ByCount, 1, 0, 10)}};
+
+    db().exec("ALTER TABLE T_BillDetail RENAME TO T_BillDetail_away");
+    EXPECT_THROW(saveNew(bill), DbError);
+    db().exec("ALTER TABLE T_BillDetail_away RENAME TO T_BillDetail");
+    EXPECT_TRUE(announced.isEmpty());
+
+    const QString code = saveNew(bill).bill.header.billCode;
+    BillActions(db(), 2, 3).remove(code);
+    EXPECT_EQ(announced, (QStringList{code, code}));
+}
+
 TEST_F(BillTest, EditRewritesHeaderAndLinesUnderTheSameNumber)
 {
     Bill bill{header(BillTypes::PurchaseReceipt), {line("LW-18", BillLine::ByCount, 1, 0, 10),
