@@ -18,6 +18,7 @@ public:
         QString caption;
         QString text;
         QMessageBox::Icon icon;
+        QString informativeText;
     };
 
     explicit ModalCatcher(QMessageBox::StandardButton answer = QMessageBox::Ok,
@@ -38,7 +39,7 @@ private:
     {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            m_seen.append({box->windowTitle(), box->text(), box->icon()});
+            m_seen.append({box->windowTitle(), box->text(), box->icon(), box->informativeText()});
             box->done(m_answer);
         } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
             if (m_onDialog)

@@ -61,6 +61,15 @@ bool SqlDialect::isUniqueViolation(const QString &engineText) const
         || engineText.contains(QLatin1String("duplicate key"), Qt::CaseInsensitive);
 }
 
+bool SqlDialect::asksToRetry(const QString &engineText) const
+{
+    if (isSqlite())
+        return engineText.contains(QLatin1String("database is locked"), Qt::CaseInsensitive)
+            || engineText.contains(QLatin1String("database table is locked"), Qt::CaseInsensitive);
+    return engineText.contains(QLatin1String("40001")) || engineText.contains(QLatin1String("40P01"))
+        || engineText.contains(QLatin1String("deadlock detected"), Qt::CaseInsensitive);
+}
+
 QString escapeLike(const QString &text)
 {
     QString escaped;

@@ -46,6 +46,9 @@ public:
 
     // True when the engine's error text reports a violated unique index.
     bool isUniqueViolation(const QString &engineText) const;
+    // True when the engine gave up on a transaction because of another connection and the same work
+    // may succeed when run again: SQLite busy or locked, PostgreSQL serialization failure or deadlock.
+    bool asksToRetry(const QString &engineText) const;
 
 private:
     DbEngine m_engine;

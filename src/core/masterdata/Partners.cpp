@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/TextLimits.h"
 #include "masterdata/MasterCodes.h"
 #include "masterdata/MasterSave.h"
 #include "masterdata/QuickCode.h"
@@ -20,6 +21,11 @@ const QString kSelect = QStringLiteral(
     "SELECT CustID, CustCode, CustName, barCode, Contact, Tel, Mobile, Fax, Zip, Email, Address, URL, BankName,"
     " BankAccount, CustType, gys, kh, Memo, flag FROM T_Custom");
 
+// The columns of editableValues(), in its order.
+const QStringList kEditableColumns = QStringLiteral(
+    "CustCode, barCode, BankName, CustName, BankAccount, Contact, Tel, Mobile, Fax, Zip, Email, Address, URL, gys,"
+    " kh, Memo").split(QLatin1Char(','));
+
 QVariantList editableValues(const Partner &p)
 {
     return {p.custCode, p.barCode, p.bankName, p.custName, p.bankAccount, p.contact, p.tel, p.mobile,
@@ -31,8 +37,10 @@ Partner normalized(const Partner &input)
     Partner p = input;
     p.custCode = p.custCode.trimmed();
     p.custName = p.custName.trimmed();
+    // a search aid: a long name's quick code is kept to its column
     if (p.barCode.isEmpty())
-        p.barCode = QuickCode(p.custName);
+        p.barCode = TextLimits::cut(QuickCode(p.custName),
+                                    TextLimits::maxChars(QStringLiteral("T_Custom"), QStringLiteral("barCode")));
     return p;
 }
 
@@ -130,6 +138,7 @@ void Partners::validate(const Partner &input, bool adding) const
         throw ValidationError(QStringLiteral("请输入编码！!"), QStringLiteral("CustCode"));
     if (p.custName.isEmpty())
         throw ValidationError(QStringLiteral("请输入往来单位名称！!"), QStringLiteral("CustName"));
+    TextLimits::require(QStringLiteral("T_Custom"), kEditableColumns, editableValues(p));
     if (adding && codes().taken(p.custCode))
         throw ValidationError::duplicate(kDuplicateCode, QStringLiteral("CustCode"));
 }
