@@ -1,0 +1,293 @@
+#include "stats/BusinessStats.h"
+
+#include "bills/BillTypes.h"
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/SqlDialect.h"
+
+namespace kesvar {
+
+namespace StatsModes {
+
+StatsMode fromCode(const QString &code)
+{
+    if (code == QLatin1String("CG"))
+        return StatsMode::Purchase;
+    if (code == QLatin1String("XS"))
+        return StatsMode::Sales;
+    if (code == QLatin1String("QB"))
+        return StatsMode::All;
+    throw RuleError(QStringLiteral("统计方式\"%1\"无效，应为 CG、XS 或 QB。").arg(code));
+}
+
+QString code(StatsMode mode)
+{
+    switch (mode) {
+    case StatsMode::Purchase: return QStringLiteral("CG");
+    case StatsMode::Sales: return QStringLiteral("XS");
+    case StatsMode::All: break;
+    }
+    return QStringLiteral("QB");
+}
+
+} // namespace StatsModes
+
+namespace {
+
+const QString kPurchasePrefix = QStringLiteral("采购");
+const QString kSalesPrefix = QStringLiteral("销售");
+
+// The bill types whose names begin with `prefix` ("采购" or "销售").
+QStringList typesBeginningWith(const QString &prefix)
+{
+    QStringList names;
+    for (const BillTypeInfo &type : BillTypes::all())
+        if (type.name.startsWith(prefix))
+            names << type.name;
+    return names;
+}
+
+QStringList typesOf(StatsMode mode)
+{
+    switch (mode) {
+    case StatsMode::Purchase: return typesBeginningWith(kPurchasePrefix);
+    case StatsMode::Sales: return typesBeginningWith(kSalesPrefix);
+    case StatsMode::All: break;
+    }
+    return typesBeginningWith(kPurchasePrefix) + typesBeginningWith(kSalesPrefix);
+}
+
+// A statement's conditions with their bound values, in the order they are written.
+class Conditions
+{
+public:
+    void add(const QString &text, const QVariantList &values = {})
+    {
+        m_parts << text;
+        m_values << values;
+    }
+    void addIfGiven(const QString &text, const QString &value)
+    {
+        if (!value.isEmpty())
+            add(text, {value});
+    }
+    void addTypes(const QString &column, const QStringList &types) { add(inList(column, types), toValues(types)); }
+
+    QString where() const { return QStringLiteral(" WHERE ") + m_parts.join(QStringLiteral(" AND ")); }
+    const QVariantList &values() const { return m_values; }
+
+    static QString inList(const QString &column, const QStringList &items)
+    {
+        QStringList marks(items.size(), QStringLiteral("?"));
+        return QStringLiteral("%1 IN (%2)").arg(column, marks.join(QLatin1Char(',')));
+    }
+    static QVariantList toValues(const QStringList &items)
+    {
+        QVariantList values;
+        for (const QString &item : items)
+            values << item;
+        return values;
+    }
+
+private:
+    QStringList m_parts;
+    QVariantList m_values;
+};
+
+// The priced quantity of a line: its count when priced per piece, else its weight.
+const QString kPricedQuantity = QStringLiteral("(CASE WHEN cjtype = '数量' THEN number ELSE weight END)");
+
+// How one summary member reads its rows and matches them to the lines.
+struct SummaryShape
+{
+    QString rowSource;     // FROM text of G
+    QStringList leading;   // G's columns leading each row
+    QString lineKey;       // column of S_BillDetail grouped on
+    QString rowKey;        // column of G it matches
+    QString order;         // list order of G
+    QString subjectColumn; // column of S_BillDetail the subject condition tests
+    bool subjectIsPrefix;  // beginning of the text, or the whole text
+};
+
+SummaryShape shapeOf(SummarySubject subject)
+{
+    switch (subject) {
+    case SummarySubject::Partner:
+        return {QStringLiteral("T_Custom G"), {QStringLiteral("CustName")}, QStringLiteral("Custname"),
+                QStringLiteral("CustName"), QStringLiteral("G.CustCode, G.CustID"), QStringLiteral("Custname"), true};
+    case SummarySubject::Product:
+        return {QStringLiteral("T_Goods G"),
+                {QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"),
+                 QStringLiteral("Units"), QStringLiteral("GoodsType")},
+                QStringLiteral("GoodsCode"), QStringLiteral("GoodsCode"), QStringLiteral("G.GoodsCode"),
+                QStringLiteral("GoodsName"), true};
+    case SummarySubject::Salesperson:
+        break;
+    }
+    return {QStringLiteral("T_Other G"), {QStringLiteral("Name")}, QStringLiteral("UserName"), QStringLiteral("Name"),
+            QStringLiteral("G.ID"), QStringLiteral("UserName"), false};
+}
+
+const QStringList kGroupColumns = {
+    QStringLiteral("C_Num"), QStringLiteral("c_weight"), QStringLiteral("c_price"),
+    QStringLiteral("q_num"), QStringLiteral("q_weight"), QStringLiteral("q_price"),
+    QStringLiteral("s_num"), QStringLiteral("s_weight"), QStringLiteral("s_price"),
+};
+
+// Count, weight and amount of the lines whose type is among `types`, with the stock sign. A group
+// without such lines sums nothing and stays NULL; one whose lines lack a figure gives 0.
+QString signedSums(const QStringList &types, const QStringList &names, QVariantList &values)
+{
+    const QString when = Conditions::inList(QStringLiteral("billtype"), types);
+    const QString sums[] = {
+        QStringLiteral("COALESCE(number, 0) * sign"),
+        QStringLiteral("COALESCE(weight, 0) * sign"),
+        QStringLiteral("COALESCE(price * %1, 0) * sign").arg(kPricedQuantity),
+    };
+    QStringList parts;
+    for (int i = 0; i < 3; ++i) {
+        parts << QStringLiteral("SUM(CASE WHEN %1 THEN %2 END) AS %3").arg(when, sums[i], names.at(i));
+        values << Conditions::toValues(types);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const SummaryFilter &filter) const
+{
+    const SummaryShape shape = shapeOf(subject);
+    const QStringList purchases = typesBeginningWith(kPurchasePrefix);
+    const QStringList sales = typesBeginningWith(kSalesPrefix);
+
+    // The three groups of the mode: first, second and both together.
+    QStringList first, second;
+    switch (mode) {
+    case StatsMode::Purchase:
+        first = {BillTypes::PurchaseReceipt};
+        second = {BillTypes::PurchaseReturn};
+        break;
+    case StatsMode::Sales:
+        first = {BillTypes::SalesDelivery};
+        second = {BillTypes::SalesReturn};
+        break;
+    case StatsMode::All:
+        first = purchases;
+        second = sales;
+        break;
+    }
+    const QStringList both = typesOf(mode);
+
+    QVariantList values;
+    const QString sums = signedSums(first, kGroupColumns.mid(0, 3), values) + QStringLiteral(", ")
+        + signedSums(second, kGroupColumns.mid(3, 3), values) + QStringLiteral(", ")
+        + signedSums(both, kGroupColumns.mid(6, 3), values);
+
+    Conditions lines;
+    lines.addTypes(QStringLiteral("billtype"), both);
+    lines.add(QStringLiteral("adddate >= ?"), {filter.from});
+    lines.add(QStringLiteral("adddate <= ?"), {filter.to});
+    lines.addIfGiven(QStringLiteral("depotname = ?"), filter.warehouse);
+    if (!filter.subject.isEmpty()) {
+        if (shape.subjectIsPrefix)
+            lines.add(QStringLiteral("%1 %2 ?%3").arg(shape.subjectColumn, m_db.dialect().likeOperator(),
+                                                      m_db.dialect().likeEscape()),
+                      {startsWithPattern(filter.subject)});
+        else
+            lines.add(QStringLiteral("%1 = ?").arg(shape.subjectColumn), {filter.subject});
+    }
+    values << lines.values();
+
+    QStringList selected;
+    for (const QString &column : shape.leading)
+        selected << QStringLiteral("G.") + column;
+    for (const QString &column : kGroupColumns)
+        selected << QStringLiteral("S.") + column;
+
+    QString rowCondition;
+    if (subject == SummarySubject::Salesperson) {
+        rowCondition = QStringLiteral(" WHERE G.Type = ?");
+        values << QStringLiteral("worker");
+    }
+
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 LEFT JOIN (SELECT %3 AS line_key, %4 FROM S_BillDetail%5"
+                                       " GROUP BY %3) S ON S.line_key = G.%6%7 ORDER BY %8")
+                            .arg(selected.join(QStringLiteral(", ")), shape.rowSource, shape.lineKey, sums,
+                                 lines.where(), shape.rowKey, rowCondition, shape.order);
+    return m_db.select(sql, values, shape.leading + kGroupColumns);
+}
+
+QStringList BusinessStats::billDetailColumns()
+{
+    return {QStringLiteral("billcode"),  QStringLiteral("billtype"),     QStringLiteral("adddate"),
+            QStringLiteral("depotname"), QStringLiteral("Custname"),     QStringLiteral("OldCode"),
+            QStringLiteral("UserName"),  QStringLiteral("maker"),        QStringLiteral("inorout"),
+            QStringLiteral("sign"),      QStringLiteral("F_Flag"),       QStringLiteral("BillMemo"),
+            QStringLiteral("BillDetailID"), QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"),
+            QStringLiteral("GoodsUnit"), QStringLiteral("Units"),        QStringLiteral("goodstype"),
+            QStringLiteral("GoodsCz"),   QStringLiteral("GoodsCd"),      QStringLiteral("number"),
+            QStringLiteral("weight"),    QStringLiteral("price"),        QStringLiteral("money"),
+            QStringLiteral("cjtype"),    QStringLiteral("hxl"),          QStringLiteral("cbprice"),
+            QStringLiteral("memo")};
+}
+
+RowSet BusinessStats::detail(StatsMode mode, const DetailFilter &filter) const
+{
+    const QString like = QStringLiteral(" %1 ?%2").arg(m_db.dialect().likeOperator(), m_db.dialect().likeEscape());
+    Conditions lines;
+    lines.addTypes(QStringLiteral("billtype"), typesOf(mode));
+    if (!filter.grade.isEmpty())
+        lines.add(QStringLiteral("goodstype") + like, {startsWithPattern(filter.grade)});
+    lines.addIfGiven(QStringLiteral("depotname = ?"), filter.warehouse);
+    if (!filter.code.isEmpty())
+        lines.add(QStringLiteral("GoodsCode") + like, {startsWithPattern(filter.code)});
+    lines.add(QStringLiteral("adddate >= ?"), {filter.from});
+    lines.add(QStringLiteral("adddate <= ?"), {filter.to});
+
+    const QStringList columns = billDetailColumns();
+    return m_db.select(QStringLiteral("SELECT %1 FROM S_BillDetail%2 ORDER BY adddate, billcode, BillDetailID")
+                           .arg(columns.join(QStringLiteral(", ")), lines.where()),
+                       lines.values(), columns);
+}
+
+RowSet BusinessStats::ranking(const RankingFilter &filter) const
+{
+    Conditions lines;
+    lines.addTypes(QStringLiteral("billtype"), typesOf(StatsMode::Sales));
+    lines.add(QStringLiteral("adddate >= ?"), {filter.from});
+    lines.add(QStringLiteral("adddate <= ?"), {filter.to});
+    lines.addIfGiven(QStringLiteral("depotname = ?"), filter.warehouse);
+    if (!filter.code.isEmpty())
+        lines.add(QStringLiteral("GoodsCode %1 ?%2").arg(m_db.dialect().likeOperator(), m_db.dialect().likeEscape()),
+                  {startsWithPattern(filter.code)});
+
+    // Sales lines carry the issue sign: a delivery -1, a return +1. Sold is the negated signed sum,
+    // for the amount as for the count, so returns reduce both.
+    const QString sql =
+        QStringLiteral(
+            "SELECT G.GoodsCode, G.GoodsName, G.GoodsUnit, G.Units, G.goodstype, G.goodscz, G.goodscd,"
+            " S.S_Num, S.S_Weight, S.S_Price FROM T_Goods G LEFT JOIN ("
+            "SELECT GoodsCode AS line_key, -SUM(COALESCE(number, 0) * sign) AS S_Num,"
+            " -SUM(COALESCE(weight, 0) * sign) AS S_Weight, -SUM(COALESCE(price * %1, 0) * sign) AS S_Price"
+            " FROM S_BillDetail%2 GROUP BY GoodsCode) S ON S.line_key = G.GoodsCode"
+            " ORDER BY CASE WHEN S.S_Price IS NULL THEN 1 ELSE 0 END, S.S_Price DESC, G.GoodsCode")
+            .arg(kPricedQuantity, lines.where());
+    return m_db.select(sql, lines.values(),
+                       {QStringLiteral("Goodscode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"),
+                        QStringLiteral("Units"), QStringLiteral("GoodsType"), QStringLiteral("GoodsCz"),
+                        QStringLiteral("GoodsCd"), QStringLiteral("S_Num"), QStringLiteral("S_Weight"),
+                        QStringLiteral("S_Price")});
+}
+
+QString BusinessStats::summaryGridKey(SummarySubject subject, StatsMode mode)
+{
+    const QString member = subject == SummarySubject::Partner ? QStringLiteral("Cust")
+        : subject == SummarySubject::Product                  ? QStringLiteral("Goods")
+                                                              : QStringLiteral("User");
+    const QString suffix = mode == StatsMode::Purchase ? QStringLiteral("Rk")
+        : mode == StatsMode::Sales                     ? QStringLiteral("Ck")
+                                                       : QStringLiteral("QB");
+    return QStringLiteral("R_%1Count%2").arg(member, suffix);
+}
+
+} // namespace kesvar
