@@ -45,10 +45,18 @@ ReportJob GridReport::job(const RowSet &rows, const QList<GridColumn> &columns, 
     for (const GridColumn &column : columns)
         grouped = grouped || column.hasGroupTitle();
 
-    ReportBand header{BandType::PageHeader, QStringLiteral("PageHeader1"), grouped ? 2 * TitleHeight : TitleHeight};
-    ReportBand data{BandType::MasterData, QStringLiteral("MasterData1"), RowHeight, Dataset};
-    ReportBand sums{BandType::ReportSummary, QStringLiteral("ReportSummary1"), RowHeight};
-    ReportBand footer{BandType::PageFooter, QStringLiteral("PageFooter1"), FooterHeight};
+    const auto band = [](BandType type, const QString &name, double height, const QString &dataset = {}) {
+        ReportBand b;
+        b.type = type;
+        b.name = name;
+        b.height = height;
+        b.dataset = dataset;
+        return b;
+    };
+    ReportBand header = band(BandType::PageHeader, QStringLiteral("PageHeader1"), grouped ? 2 * TitleHeight : TitleHeight);
+    ReportBand data = band(BandType::MasterData, QStringLiteral("MasterData1"), RowHeight, Dataset);
+    ReportBand sums = band(BandType::ReportSummary, QStringLiteral("ReportSummary1"), RowHeight);
+    ReportBand footer = band(BandType::PageFooter, QStringLiteral("PageFooter1"), FooterHeight);
 
     bool anySum = false;
     double x = 0;

@@ -178,10 +178,13 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
     }
     const QStringList both = typesOf(mode);
 
+    // One statement at a time: the values must follow the order of their placeholders.
     QVariantList values;
-    const QString sums = signedSums(first, kGroupColumns.mid(0, 3), values) + QStringLiteral(", ")
-        + signedSums(second, kGroupColumns.mid(3, 3), values) + QStringLiteral(", ")
-        + signedSums(both, kGroupColumns.mid(6, 3), values);
+    QStringList groups;
+    groups << signedSums(first, kGroupColumns.mid(0, 3), values);
+    groups << signedSums(second, kGroupColumns.mid(3, 3), values);
+    groups << signedSums(both, kGroupColumns.mid(6, 3), values);
+    const QString sums = groups.join(QStringLiteral(", "));
 
     Conditions lines;
     lines.addTypes(QStringLiteral("billtype"), both);
