@@ -39,8 +39,8 @@ TEST(CliStats, ReportsPrintTheWindowsRows)
 
     auto result = runCli(dir.path(), QStringList{"report", "partner-summary", "--mode", "XS"} + period);
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(result.out, QStringLiteral("CustName,C_Num,c_weight,c_price,q_num,q_weight,q_price,s_num,s_weight,s_price\n"
-                                         "华东钢贸,-10,-1,-50,2,0.2,10,-8,-0.8,-40\n"));
+    EXPECT_EQ(result.out.toStdString(), "CustName,C_Num,c_weight,c_price,q_num,q_weight,q_price,s_num,s_weight,s_price\n"
+                                        "华东钢贸,-10,-1,-50,2,0.2,10,-8,-0.8,-40\n");
 
     result = runCli(dir.path(), QStringList{"--format", "json", "report", "ranking"} + period);
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
@@ -82,7 +82,10 @@ TEST(CliStats, ExportWritesTheGridsTitles)
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const auto sheet = readXlsx(file);
     ASSERT_TRUE(sheet.valid);
+    // Two title rows: the groups above their own titles.
     EXPECT_EQ(sheet.text("A1"), QStringLiteral("钢材编号"));
-    EXPECT_EQ(sheet.text("A2"), QStringLiteral("A1"));
-    EXPECT_EQ(sheet.text("F2"), QStringLiteral("-10"));
+    EXPECT_EQ(sheet.text("F1"), QStringLiteral("本期销售"));
+    EXPECT_EQ(sheet.text("F2"), QStringLiteral("数量"));
+    EXPECT_EQ(sheet.text("A3"), QStringLiteral("A1"));
+    EXPECT_EQ(sheet.text("F3"), QStringLiteral("-10"));
 }
