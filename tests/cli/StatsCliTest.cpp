@@ -39,8 +39,8 @@ TEST(CliStats, ReportsPrintTheWindowsRows)
 
     auto result = runCli(dir.path(), QStringList{"report", "partner-summary", "--mode", "XS"} + period);
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(result.out.toStdString(), "CustName,C_Num,c_weight,c_price,q_num,q_weight,q_price,s_num,s_weight,s_price\n"
-                                        "华东钢贸,-10,-1,-50,2,0.2,10,-8,-0.8,-40\n");
+    EXPECT_EQ(result.out.toStdString(), "CustName,C_Num,c_weight,c_price,q_num,q_weight,q_price,s_num,s_weight,s_price\r\n"
+                                        "华东钢贸,-10,-1,-50,2,0.2,10,-8,-0.8,-40\r\n");
 
     result = runCli(dir.path(), QStringList{"--format", "json", "report", "ranking"} + period);
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
