@@ -3,6 +3,7 @@
 #include "bills/BillTypes.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/SavedQueries.h"
 #include "data/SqlDialect.h"
 
 namespace kesvar {
@@ -61,6 +62,8 @@ QStringList typesOf(StatsMode mode)
 class Conditions
 {
 public:
+    explicit Conditions(const SqlDialect &dialect) : m_dialect(dialect) {}
+
     void add(const QString &text, const QVariantList &values = {})
     {
         m_parts << text;
@@ -72,6 +75,13 @@ public:
             add(text, {value});
     }
     void addTypes(const QString &column, const QStringList &types) { add(inList(column, types), toValues(types)); }
+    // The column begins with `text`; its "%", "_" and backslash match themselves.
+    void addStartsWith(const QString &column, const QString &text)
+    {
+        if (!text.isEmpty())
+            add(QStringLiteral("%1 %2 ?%3").arg(column, m_dialect.likeOperator(), m_dialect.likeEscape()),
+                {startsWithPattern(text)});
+    }
 
     QString where() const { return QStringLiteral(" WHERE ") + m_parts.join(QStringLiteral(" AND ")); }
     const QVariantList &values() const { return m_values; }
@@ -90,6 +100,7 @@ public:
     }
 
 private:
+    const SqlDialect &m_dialect;
     QStringList m_parts;
     QVariantList m_values;
 };
@@ -157,9 +168,6 @@ QString signedSums(const QStringList &types, const QStringList &names, QVariantL
 RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const SummaryFilter &filter) const
 {
     const SummaryShape shape = shapeOf(subject);
-    const QStringList purchases = typesBeginningWith(kPurchasePrefix);
-    const QStringList sales = typesBeginningWith(kSalesPrefix);
-
     // The three groups of the mode: first, second and both together.
     QStringList first, second;
     switch (mode) {
@@ -172,8 +180,8 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
         second = {BillTypes::SalesReturn};
         break;
     case StatsMode::All:
-        first = purchases;
-        second = sales;
+        first = typesOf(StatsMode::Purchase);
+        second = typesOf(StatsMode::Sales);
         break;
     }
     const QStringList both = typesOf(mode);
@@ -186,19 +194,15 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
     groups << signedSums(both, kGroupColumns.mid(6, 3), values);
     const QString sums = groups.join(QStringLiteral(", "));
 
-    Conditions lines;
+    Conditions lines(m_db.dialect());
     lines.addTypes(QStringLiteral("billtype"), both);
     lines.add(QStringLiteral("adddate >= ?"), {filter.from});
     lines.add(QStringLiteral("adddate <= ?"), {filter.to});
     lines.addIfGiven(QStringLiteral("depotname = ?"), filter.warehouse);
-    if (!filter.subject.isEmpty()) {
-        if (shape.subjectIsPrefix)
-            lines.add(QStringLiteral("%1 %2 ?%3").arg(shape.subjectColumn, m_db.dialect().likeOperator(),
-                                                      m_db.dialect().likeEscape()),
-                      {startsWithPattern(filter.subject)});
-        else
-            lines.add(QStringLiteral("%1 = ?").arg(shape.subjectColumn), {filter.subject});
-    }
+    if (shape.subjectIsPrefix)
+        lines.addStartsWith(shape.subjectColumn, filter.subject);
+    else
+        lines.addIfGiven(QStringLiteral("%1 = ?").arg(shape.subjectColumn), filter.subject);
     values << lines.values();
 
     QStringList selected;
@@ -220,34 +224,17 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
     return m_db.select(sql, values, shape.leading + kGroupColumns);
 }
 
-QStringList BusinessStats::billDetailColumns()
-{
-    return {QStringLiteral("billcode"),  QStringLiteral("billtype"),     QStringLiteral("adddate"),
-            QStringLiteral("depotname"), QStringLiteral("Custname"),     QStringLiteral("OldCode"),
-            QStringLiteral("UserName"),  QStringLiteral("maker"),        QStringLiteral("inorout"),
-            QStringLiteral("sign"),      QStringLiteral("F_Flag"),       QStringLiteral("BillMemo"),
-            QStringLiteral("BillDetailID"), QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"),
-            QStringLiteral("GoodsUnit"), QStringLiteral("Units"),        QStringLiteral("goodstype"),
-            QStringLiteral("GoodsCz"),   QStringLiteral("GoodsCd"),      QStringLiteral("number"),
-            QStringLiteral("weight"),    QStringLiteral("price"),        QStringLiteral("money"),
-            QStringLiteral("cjtype"),    QStringLiteral("hxl"),          QStringLiteral("cbprice"),
-            QStringLiteral("memo")};
-}
-
 RowSet BusinessStats::detail(StatsMode mode, const DetailFilter &filter) const
 {
-    const QString like = QStringLiteral(" %1 ?%2").arg(m_db.dialect().likeOperator(), m_db.dialect().likeEscape());
-    Conditions lines;
+    Conditions lines(m_db.dialect());
     lines.addTypes(QStringLiteral("billtype"), typesOf(mode));
-    if (!filter.grade.isEmpty())
-        lines.add(QStringLiteral("goodstype") + like, {startsWithPattern(filter.grade)});
+    lines.addStartsWith(QStringLiteral("goodstype"), filter.grade);
     lines.addIfGiven(QStringLiteral("depotname = ?"), filter.warehouse);
-    if (!filter.code.isEmpty())
-        lines.add(QStringLiteral("GoodsCode") + like, {startsWithPattern(filter.code)});
+    lines.addStartsWith(QStringLiteral("GoodsCode"), filter.code);
     lines.add(QStringLiteral("adddate >= ?"), {filter.from});
     lines.add(QStringLiteral("adddate <= ?"), {filter.to});
 
-    const QStringList columns = billDetailColumns();
+    const QStringList columns = SavedQueries::billDetailColumns();
     return m_db.select(QStringLiteral("SELECT %1 FROM S_BillDetail%2 ORDER BY adddate, billcode, BillDetailID")
                            .arg(columns.join(QStringLiteral(", ")), lines.where()),
                        lines.values(), columns);
@@ -255,14 +242,12 @@ RowSet BusinessStats::detail(StatsMode mode, const DetailFilter &filter) const
 
 RowSet BusinessStats::ranking(const RankingFilter &filter) const
 {
-    Conditions lines;
+    Conditions lines(m_db.dialect());
     lines.addTypes(QStringLiteral("billtype"), typesOf(StatsMode::Sales));
     lines.add(QStringLiteral("adddate >= ?"), {filter.from});
     lines.add(QStringLiteral("adddate <= ?"), {filter.to});
     lines.addIfGiven(QStringLiteral("depotname = ?"), filter.warehouse);
-    if (!filter.code.isEmpty())
-        lines.add(QStringLiteral("GoodsCode %1 ?%2").arg(m_db.dialect().likeOperator(), m_db.dialect().likeEscape()),
-                  {startsWithPattern(filter.code)});
+    lines.addStartsWith(QStringLiteral("GoodsCode"), filter.code);
 
     // Sales lines carry the issue sign: a delivery -1, a return +1. Sold is the negated signed sum,
     // for the amount as for the count, so returns reduce both.

@@ -72,8 +72,8 @@ public:
     // A group without lines for its row is empty (NULL), not 0. Rows in the list order of their source.
     RowSet summary(SummarySubject subject, StatsMode mode, const SummaryFilter &filter) const;
 
-    // Every S_BillDetail column (as billDetailColumns() names them) of the purchase lines, the sales
-    // lines or both, in date order (lines of one day by bill number and entry order).
+    // Every S_BillDetail column (as SavedQueries::billDetailColumns() names them) of the purchase
+    // lines, the sales lines or both, in date order (lines of one day by bill number and entry order).
     RowSet detail(StatsMode mode, const DetailFilter &filter) const;
 
     // One row per product of T_Goods: `Goodscode`, `GoodsName`, `GoodsUnit`, `Units`, `GoodsType`,
@@ -81,9 +81,6 @@ public:
     // positive, returns negative) and the amount `S_Price` likewise. Largest amount first; products
     // without sales in the period follow with empty figures, by code.
     RowSet ranking(const RankingFilter &filter) const;
-
-    // The columns of S_BillDetail as the detail names them.
-    static QStringList billDetailColumns();
 
     // The grid metadata keys of the windows.
     static QString summaryGridKey(SummarySubject subject, StatsMode mode);

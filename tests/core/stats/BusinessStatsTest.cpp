@@ -3,6 +3,7 @@
 #include "bills/BillTypes.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/SavedQueries.h"
 #include "stats/BusinessStats.h"
 
 #include <optional>
@@ -239,7 +240,7 @@ TEST_F(StatsTest, DetailListsTheModesLinesOfTheWarehouseInDateOrder)
     BusinessStats stats(db());
 
     const RowSet lines = stats.detail(StatsMode::Purchase, {QDate(2026, 3, 1), QDate(2026, 3, 31), "一号库", {}, {}});
-    EXPECT_EQ(lines.columns(), BusinessStats::billDetailColumns());
+    EXPECT_EQ(lines.columns(), SavedQueries::billDetailColumns());
     QList<double> numbers;
     for (int r = 0; r < lines.rowCount(); ++r) {
         numbers << lines.value(r, "number").toDouble();
