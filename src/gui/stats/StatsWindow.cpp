@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -134,6 +135,7 @@ QComboBox *StatsWindow::conditionBox(const QStringList &items)
     box->setEditable(true);
     box->addItem(QString());
     box->addItems(items);
+    box->setInsertPolicy(QComboBox::NoInsert); // Enter runs the query instead of adding the text
     box->setMinimumContentsLength(10);
     return box;
 }
@@ -141,6 +143,16 @@ QComboBox *StatsWindow::conditionBox(const QStringList &items)
 QString StatsWindow::textOf(const QComboBox *box)
 {
     return box->currentText().trimmed();
+}
+
+void StatsWindow::keyPressEvent(QKeyEvent *event)
+{
+    // The condition boxes leave Enter to the window.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        runQuery();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void StatsWindow::done(int result)

@@ -22,7 +22,7 @@ class DataGrid;
 // today) and the warehouse ("查看仓库") in the conditions panel, the toolbar "查找" (runs the query),
 // "刷新" (empties the conditions, then runs it), "Excel", "打印" (the grid printer's preview) and
 // "退出", the read-only grid with its footer, which takes its columns from the window's grid key after
-// each query and stores its layout there when the window closes. A failed query is shown in a box and
+// each query and stores its layout there when the window closes. Enter in a condition runs the query. A failed query is shown in a box and
 // leaves the grid without columns. Once queried, the window queries again when this program commits
 // a change to bills or master data.
 class StatsWindow : public QDialog
@@ -66,6 +66,7 @@ protected:
     static QString textOf(const QComboBox *box);
 
     void done(int result) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
     Session &m_session;
 

@@ -17,7 +17,6 @@ TFrm_CountCust::TFrm_CountCust(Session &session, StatsMode mode, QWidget *parent
                                                QLineEdit::TrailingPosition);
     button->setToolTip(QStringLiteral("往来单位资料选择"));
     connect(button, &QAction::triggered, this, &TFrm_CountCust::Edit_CustNameButtonClick);
-    connect(Edit_CustName, &QLineEdit::returnPressed, this, &StatsWindow::runQuery);
     build(caption(SummarySubject::Partner, mode), Captions::Plain, {{QStringLiteral("往来单位"), Edit_CustName}});
 }
 

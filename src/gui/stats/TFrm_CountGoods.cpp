@@ -8,7 +8,6 @@ TFrm_CountGoods::TFrm_CountGoods(Session &session, StatsMode mode, QWidget *pare
     : SummaryWindow(session, SummarySubject::Product, mode, parent)
     , Edit_GoodsName(new QLineEdit)
 {
-    connect(Edit_GoodsName, &QLineEdit::returnPressed, this, &StatsWindow::runQuery);
     build(caption(SummarySubject::Product, mode), Captions::Plain, {{QStringLiteral("钢材名称"), Edit_GoodsName}});
 }
 

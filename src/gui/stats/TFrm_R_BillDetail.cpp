@@ -18,7 +18,6 @@ TFrm_R_BillDetail::TFrm_R_BillDetail(Session &session, StatsMode mode, QWidget *
     QStringList grades;
     MasterDataDialogs::attempt(this, [&] { grades = Dictionaries(*session.db).names(QStringLiteral("gz")); });
     Combo_GoodsType = conditionBox(grades);
-    connect(Edit_GoodsCode, &QLineEdit::returnPressed, this, &StatsWindow::runQuery);
     build(caption(mode), Captions::Spaced,
           {{QStringLiteral("钢种"), Combo_GoodsType}, {QStringLiteral("钢材编码"), Edit_GoodsCode}});
     grid()->setSortMarkingEnabled(true);

@@ -12,7 +12,6 @@ TFrm_SalePH::TFrm_SalePH(Session &session, QWidget *parent)
     : StatsWindow(session, parent)
     , Edit_GoodsCode(new QLineEdit)
 {
-    connect(Edit_GoodsCode, &QLineEdit::returnPressed, this, &StatsWindow::runQuery);
     build(QStringLiteral("钢材销售排行"), Captions::Spaced, {{QStringLiteral("钢材编码"), Edit_GoodsCode}});
     grid()->setSortMarkingEnabled(true);
     MasterDataDialogs::attempt(this, [this] { grid()->setupGrid(gridKey()); });

@@ -14,6 +14,9 @@
 #include "stats/TFrm_UserCount.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPrintPreviewDialog>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -143,6 +146,31 @@ TEST_F(StatsWindows, DetailAndRankingAndTheirLayoutsAtClose)
         ranking.reject();
     }
     EXPECT_EQ(db().scalar("SELECT Width FROM T_FieldShow WHERE TableName = 'saleph' AND Field = 'Goodscode'").toInt(), 155);
+}
+
+TEST_F(StatsWindows, EnterQueriesChangesRefreshAndPrintPreviews)
+{
+    TFrm_CountGoods products(m_session, StatsMode::Sales);
+    products.nameBox()->setText("螺纹");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(products.nameBox(), &enter);
+    ASSERT_TRUE(products.grid()->hasDataset());
+    EXPECT_EQ(products.grid()->tableModel()->value(0, "s_num").toDouble(), -10);
+
+    // A bill committed while the window is open shows at once.
+    db().exec("INSERT INTO T_BillDetail (BillCode, GoodsCode, GoodsName, Number, weight, Price, Money, Cjtype)"
+              " VALUES ('XC-1', 'A1', '螺纹钢', 5, 0.5, 5, 25, '数量')");
+    db().noteChange(DataKind::Bill, "XC-1");
+    EXPECT_EQ(products.grid()->tableModel()->value(0, "s_num").toDouble(), -15);
+
+    bool previewed = false;
+    ModalCatcher catcher(QMessageBox::Ok, [&](QDialog *dialog) {
+        previewed = previewed || qobject_cast<QPrintPreviewDialog *>(dialog);
+        dialog->reject();
+    });
+    products.printGrid();
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(catcher.seen().isEmpty());
 }
 
 } // namespace
