@@ -145,16 +145,19 @@ const QStringList kGroupColumns = {
     QStringLiteral("s_num"), QStringLiteral("s_weight"), QStringLiteral("s_price"),
 };
 
-// Count, weight and amount of the lines whose type is among `types`, with the stock sign. A group
-// without such lines sums nothing and stays NULL; one whose lines lack a figure gives 0.
-QString signedSums(const QStringList &types, const QStringList &names, QVariantList &values)
+// The signed count, weight and amount of one row's lines of one bill type: the lines are summed
+// once per row and type, and the groups then add up their types' sums.
+const QString kSumsPerType = QStringLiteral("SUM(COALESCE(number, 0) * sign) AS type_num,"
+                                            " SUM(COALESCE(weight, 0) * sign) AS type_weight,"
+                                            " SUM(COALESCE(price * %1, 0) * sign) AS type_price")
+                                  .arg(kPricedQuantity);
+
+// Count, weight and amount of the types among `types`, from the per-type sums. A group without
+// lines of its types stays NULL; one whose lines lack a figure gives 0.
+QString groupSums(const QStringList &types, const QStringList &names, QVariantList &values)
 {
     const QString when = Conditions::inList(QStringLiteral("billtype"), types);
-    const QString sums[] = {
-        QStringLiteral("COALESCE(number, 0) * sign"),
-        QStringLiteral("COALESCE(weight, 0) * sign"),
-        QStringLiteral("COALESCE(price * %1, 0) * sign").arg(kPricedQuantity),
-    };
+    const QString sums[] = {QStringLiteral("type_num"), QStringLiteral("type_weight"), QStringLiteral("type_price")};
     QStringList parts;
     for (int i = 0; i < 3; ++i) {
         parts << QStringLiteral("SUM(CASE WHEN %1 THEN %2 END) AS %3").arg(when, sums[i], names.at(i));
@@ -189,9 +192,9 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
     // One statement at a time: the values must follow the order of their placeholders.
     QVariantList values;
     QStringList groups;
-    groups << signedSums(first, kGroupColumns.mid(0, 3), values);
-    groups << signedSums(second, kGroupColumns.mid(3, 3), values);
-    groups << signedSums(both, kGroupColumns.mid(6, 3), values);
+    groups << groupSums(first, kGroupColumns.mid(0, 3), values);
+    groups << groupSums(second, kGroupColumns.mid(3, 3), values);
+    groups << groupSums(both, kGroupColumns.mid(6, 3), values);
     const QString sums = groups.join(QStringLiteral(", "));
 
     Conditions lines(m_db.dialect());
@@ -217,10 +220,12 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
         values << QStringLiteral("worker");
     }
 
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 LEFT JOIN (SELECT %3 AS line_key, %4 FROM S_BillDetail%5"
-                                       " GROUP BY %3) S ON S.line_key = G.%6%7 ORDER BY %8")
-                            .arg(selected.join(QStringLiteral(", ")), shape.rowSource, shape.lineKey, sums,
-                                 lines.where(), shape.rowKey, rowCondition, shape.order);
+    const QString perType = QStringLiteral("SELECT %1 AS line_key, billtype, %2 FROM S_BillDetail%3 GROUP BY %1, billtype")
+                                .arg(shape.lineKey, kSumsPerType, lines.where());
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 LEFT JOIN (SELECT line_key, %3 FROM (%4) T GROUP BY line_key) S"
+                                       " ON S.line_key = G.%5%6 ORDER BY %7")
+                            .arg(selected.join(QStringLiteral(", ")), shape.rowSource, sums, perType, shape.rowKey,
+                                 rowCondition, shape.order);
     return m_db.select(sql, values, shape.leading + kGroupColumns);
 }
 
