@@ -1,5 +1,6 @@
 #include "CliTestSupport.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -389,5 +390,46 @@ TEST(InputSweep, ReportFiltersTakeAnyTextWithoutAnEngineError)
         }
         std::cout << "[ figures  ] " << engine.toStdString() << ": " << runs << " report runs with hostile filters"
                   << std::endl;
+    }
+}
+
+// A partner named with a hostile text is summed under the partner filter that begins its name, and
+// a partner the same text would match as a careless LIKE pattern ("50X" for "50%") is not.
+TEST(InputSweep, APartnerFilterFindsExactlyThePartnersItNames)
+{
+    for (const auto &[engine, connInfo] : cliEngines()) {
+        SCOPED_TRACE(engine.toStdString());
+        CliHome home(connInfo);
+        ASSERT_EQ(home.run({"init"}).exitCode, 0);
+        ASSERT_EQ(home.run({"product", "add", "-"}, R"({"GoodsCode": "G1", "GoodsName": "圆钢"})").exitCode, 0);
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        auto addPartnerWithBill = [&](int n, const QString &name) {
+            const QJsonObject partner{{"CustCode", QStringLiteral("H%1").arg(n)}, {"CustName", name}};
+            ASSERT_EQ(home.run({"partner", "add", "-"}, QJsonDocument(partner).toJson()).exitCode, 0);
+            const QJsonObject bill{{"BillType", "采购入库"}, {"AddDate", today}, {"CustName", name}, {"DepotName", "一号库"},
+                                   {"lines", QJsonArray{QJsonObject{{"GoodsCode", "G1"}, {"Number", 2}, {"Price", 10}}}}};
+            ASSERT_EQ(home.run({"bill", "save", "-"}, QJsonDocument(bill).toJson()).exitCode, 0);
+        };
+        addPartnerWithBill(0, QStringLiteral("50X公司"));
+        addPartnerWithBill(1, QStringLiteral("aXb公司"));
+        int n = 2;
+        for (const Input &input : hostileInputs())
+            if (!input.text.trimmed().isEmpty())
+                addPartnerWithBill(n++, input.text.trimmed() + QStringLiteral("公司"));
+
+        for (const Input &input : hostileInputs()) {
+            const QString prefix = input.text.trimmed();
+            if (prefix.isEmpty())
+                continue;
+            SCOPED_TRACE(input.what);
+            const CliResult result = home.run({"--format", "json", "report", "partner-summary", "--mode", "CG",
+                                               QStringLiteral("--partner=%1").arg(prefix)});
+            ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+            QStringList summed;
+            for (const QJsonValue &row : QJsonDocument::fromJson(result.out.toUtf8()).array())
+                if (!row.toObject().value("C_Num").isNull())
+                    summed << row.toObject().value("CustName").toString();
+            EXPECT_EQ(summed.join(QLatin1Char('|')).toStdString(), (prefix + QStringLiteral("公司")).toStdString());
+        }
     }
 }
