@@ -240,8 +240,12 @@ void BillActions::setApproved(const QString &billCode, bool approved)
         QStringLiteral("UPDATE T_Bill SET F_Flag = ? WHERE BillCode = ? AND COALESCE(F_Flag, FALSE) = ?"),
         {approved, billCode, !approved});
     if (update.numRowsAffected() == 0) {
-        // Gone, or approved (unapproved) by another workstation since the question was asked.
-        approved ? canApprove(billCode) : canUnapprove(billCode);
+        // Approved (unapproved) by another workstation since the question was asked: the check
+        // throws that reason. Otherwise the bill is gone.
+        if (approved)
+            canApprove(billCode);
+        else
+            canUnapprove(billCode);
         throw RuleError(notFoundMessage(billCode));
     }
     m_db.noteChange(DataKind::Bill, billCode);

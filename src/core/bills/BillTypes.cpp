@@ -40,11 +40,6 @@ const BillTypeInfo *find(const QString &name)
     return nullptr;
 }
 
-int signOf(const QString &direction)
-{
-    return direction == Receipt ? 1 : -1;
-}
-
 Settings settings(const Database &db, const QString &typeName)
 {
     const RowSet rows = db.select(QStringLiteral("SELECT BillType, S_Cust FROM Dict_Bill WHERE Name = ?"), {typeName});
@@ -55,7 +50,7 @@ Settings settings(const Database &db, const QString &typeName)
 
 } // namespace BillTypes
 
-int BillTypeInfo::sign() const { return BillTypes::signOf(direction); }
+int BillTypeInfo::sign() const { return direction == BillTypes::Receipt ? 1 : -1; }
 bool BillTypeInfo::isTransfer() const { return name == BillTypes::Transfer; }
 bool BillTypeInfo::costFromStock() const { return name == BillTypes::SalesDelivery; }
 

@@ -22,7 +22,7 @@ struct BillTypeInfo
     QString chartEntry;   // "fcImageBtn9"
     QString chartCaption; // "采购入库单"
 
-    int sign() const;
+    int sign() const; // +1 for "入库", -1 for "出库"
     bool isTransfer() const;
     // Only a sales delivery takes its lines' cost price from stock; every other type costs at price.
     bool costFromStock() const;
@@ -39,8 +39,6 @@ extern const QString PurchaseReceipt, PurchaseReturn, SalesDelivery, SalesReturn
 const QList<BillTypeInfo> &all();
 // The type of that name, or nullptr for a name that is none of the eight.
 const BillTypeInfo *find(const QString &name);
-// +1 for "入库", -1 for "出库" (any other text counts as an issue, as the header stores it).
-int signOf(const QString &direction);
 
 // The type's row of Dict_Bill: the two-character number prefix and whether the bill window shows
 // the partner field. A missing row gives an empty prefix and a hidden partner field.

@@ -74,6 +74,9 @@ public:
     void trim(Record &record) const;
 
 private:
+    template<typename Predicate>
+    QStringList columnsWhere(Predicate wanted) const;
+
     QString m_table;
     QString m_flagColumn;
     std::vector<Field<Record>> m_fields;
@@ -158,32 +161,32 @@ int FieldTable<Record>::length(const QString &column) const
 }
 
 template<typename Record>
-QStringList FieldTable<Record>::columns() const
+template<typename Predicate>
+QStringList FieldTable<Record>::columnsWhere(Predicate wanted) const
 {
     QStringList names;
     for (const Field<Record> &f : m_fields)
-        names << f.column;
+        if (wanted(f))
+            names << f.column;
     return names;
+}
+
+template<typename Record>
+QStringList FieldTable<Record>::columns() const
+{
+    return columnsWhere([](const Field<Record> &) { return true; });
 }
 
 template<typename Record>
 QStringList FieldTable<Record>::editableColumns() const
 {
-    QStringList names;
-    for (const Field<Record> &f : m_fields)
-        if (f.editable)
-            names << f.column;
-    return names;
+    return columnsWhere([](const Field<Record> &f) { return f.editable; });
 }
 
 template<typename Record>
 QStringList FieldTable<Record>::dateColumns() const
 {
-    QStringList names;
-    for (const Field<Record> &f : m_fields)
-        if (f.type == FieldType::Date)
-            names << f.column;
-    return names;
+    return columnsWhere([](const Field<Record> &f) { return f.type == FieldType::Date; });
 }
 
 template<typename Record>
