@@ -1,6 +1,8 @@
 #include "TestDatabase.h"
 
 #include "app/Session.h"
+#include "bills/TFrm_SelectCust.h"
+#include "bills/TFrm_SelectGoods.h"
 #include "grid/DataGrid.h"
 #include "grid/GridTableModel.h"
 #include "masterdata/Dictionaries.h"
@@ -441,4 +443,23 @@ TEST_F(MasterDataWindows, OpenListsShowWhatOtherWindowsOfTheProgramSaveWithoutAR
     QApplication::processEvents();
     EXPECT_EQ(warehouses.list()->rowCount(), 3);
     EXPECT_EQ(warehouses.list()->item(2, 0)->text(), "三号库");
+}
+
+TEST_F(MasterDataWindows, ARecordWhoseFlagWasNeverWrittenIsEnabledInTheListsAndThePickersAlike)
+{
+    db().exec("INSERT INTO T_Goods (GoodsCode, GoodsName) VALUES ('N1', '无标记')");
+    db().exec("INSERT INTO T_Custom (CustCode, CustName) VALUES ('C1', '无标记单位')");
+    TFrm_Goods products(session());
+    TFrm_SelectGoods productPicker(session());
+    TFrm_Custom partners(session());
+    TFrm_SelectCust partnerPicker(session());
+    EXPECT_EQ(products.cursor().rows().rowCount(), 1);
+    EXPECT_EQ(productPicker.availableGrid()->rows().rowCount(), 1);
+    EXPECT_EQ(partners.cursor().rows().rowCount(), 1);
+    partnerPicker.refresh(); // current partners only
+    EXPECT_EQ(partnerPicker.list()->rows().rowCount(), 1);
+
+    products.CB_Flag->setChecked(true);
+    products.runSearch();
+    EXPECT_EQ(products.cursor().rows().rowCount(), 0);
 }
