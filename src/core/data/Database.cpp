@@ -13,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 namespace kesvar {
 
@@ -79,6 +80,11 @@ void requireSoundSqliteFile(const QString &file)
         throw DbError(Database::damagedFileMessage(file));
 }
 
+DbError engineError(const QSqlError &error)
+{
+    return DbError(engineText(error), error.nativeErrorCode());
+}
+
 void bindAll(QSqlQuery &query, const QVariantList &params)
 {
     for (int i = 0; i < params.size(); ++i)
@@ -114,7 +120,7 @@ void Database::throwFailed(const QSqlQuery &query)
             file = db->m_sqliteFile;
     }
     const QString problem = file.isEmpty() ? QString() : sqliteFileProblem(query.lastError(), file);
-    throw DbError(problem.isEmpty() ? engineText(query.lastError()) : problem);
+    throw problem.isEmpty() ? engineError(query.lastError()) : DbError(problem, query.lastError().nativeErrorCode());
 }
 
 QString Database::damagedFileMessage(const QString &file)
@@ -165,7 +171,7 @@ void Database::openConnection(bool refuseForeignFile)
     }
     if (!db.open()) {
         const QString problem = m_sqliteFile.isEmpty() ? QString() : sqliteFileProblem(db.lastError(), m_sqliteFile);
-        throw DbError(problem.isEmpty() ? engineText(db.lastError()) : problem);
+        throw problem.isEmpty() ? engineError(db.lastError()) : DbError(problem, db.lastError().nativeErrorCode());
     }
     {
         QMutexLocker lock(&g_registryMutex);
@@ -183,6 +189,12 @@ void Database::openConnection(bool refuseForeignFile)
         // loss and lets readers go on while one workstation writes.
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        // Extended result codes tell a violated unique index (2067) from the other constraint
+        // failures, which all share the primary code 19.
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
+                sqlite3_extended_result_codes(connection, 1);
     } else {
         exec(QStringLiteral("SET client_min_messages TO WARNING"));
         if (!m_settings.schema.isEmpty()) {
@@ -224,11 +236,6 @@ bool Database::exists(const DatabaseSettings &settings, const QString &dataFolde
     } catch (const DbError &) {
         return false;
     }
-}
-
-bool Database::isConnected() const
-{
-    return QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
 QSqlDatabase Database::connection() const

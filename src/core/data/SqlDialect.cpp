@@ -1,5 +1,7 @@
 #include "data/SqlDialect.h"
 
+#include "data/DbError.h"
+
 namespace kesvar {
 
 QString SqlDialect::autoIdColumn() const
@@ -53,21 +55,24 @@ QString SqlDialect::tableExistsQuery() const
                          " WHERE table_schema = current_schema() AND table_name = lower(?)");
 }
 
-bool SqlDialect::isUniqueViolation(const QString &engineText) const
+bool SqlDialect::isUniqueViolation(const DbError &error) const
 {
+    // SQLITE_CONSTRAINT_UNIQUE and SQLITE_CONSTRAINT_PRIMARYKEY; SQLSTATE unique_violation.
     if (isSqlite())
-        return engineText.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive);
-    return engineText.contains(QLatin1String("23505"))
-        || engineText.contains(QLatin1String("duplicate key"), Qt::CaseInsensitive);
+        return error.nativeCode() == QLatin1String("2067") || error.nativeCode() == QLatin1String("1555");
+    return error.nativeCode() == QLatin1String("23505");
 }
 
-bool SqlDialect::asksToRetry(const QString &engineText) const
+bool SqlDialect::asksToRetry(const DbError &error) const
 {
-    if (isSqlite())
-        return engineText.contains(QLatin1String("database is locked"), Qt::CaseInsensitive)
-            || engineText.contains(QLatin1String("database table is locked"), Qt::CaseInsensitive);
-    return engineText.contains(QLatin1String("40001")) || engineText.contains(QLatin1String("40P01"))
-        || engineText.contains(QLatin1String("deadlock detected"), Qt::CaseInsensitive);
+    // SQLITE_BUSY and SQLITE_LOCKED with their extended codes; SQLSTATE serialization_failure and
+    // deadlock_detected.
+    if (isSqlite()) {
+        bool ok = false;
+        const int primary = error.nativeCode().toInt(&ok) & 0xff;
+        return ok && (primary == 5 || primary == 6);
+    }
+    return error.nativeCode() == QLatin1String("40001") || error.nativeCode() == QLatin1String("40P01");
 }
 
 QString escapeLike(const QString &text)

@@ -67,7 +67,7 @@ void Transaction::run(Database &db, const std::function<void()> &work)
             tx.commit();
             return;
         } catch (const DbError &e) {
-            if (!outermost || attempt >= kAttempts || !db.dialect().asksToRetry(e.text()))
+            if (!outermost || attempt >= kAttempts || !db.dialect().asksToRetry(e))
                 throw;
         }
         QThread::msleep(QRandomGenerator::global()->bounded(10, 60) * attempt);

@@ -74,27 +74,28 @@ TEST_F(TransactionFaults, AFailedStatementIsUndoneWithoutWarningsAndTheOuterWork
 // other failure, and any failure inside an open unit, reaches the caller at once.
 TEST_F(TransactionFaults, RunRepeatsOnlyWhatTheEngineAsksToRepeat)
 {
-    const QString clash = db().dialect().isSqlite() ? QStringLiteral("database is locked Unable to fetch row")
-                                                    : QStringLiteral("ERROR: could not serialize access (40001)");
+    const DbError clash = db().dialect().isSqlite()
+        ? DbError(QStringLiteral("database is locked Unable to fetch row"), QStringLiteral("5"))
+        : DbError(QStringLiteral("ERROR: could not serialize access"), QStringLiteral("40001"));
     int attempts = 0;
     Transaction::run(db(), [&] {
         ++attempts;
         db().exec(QStringLiteral("INSERT INTO T_Other (Name, Type) VALUES (?, 'retry')"), {attempts});
         if (attempts < 3)
-            throw DbError(clash);
+            throw clash;
     });
     EXPECT_EQ(attempts, 3);
     EXPECT_EQ(count(QStringLiteral("retry")), 1) << "the abandoned attempts are rolled back";
 
-    struct Case { const char *what; QString error; bool nested; };
+    struct Case { const char *what; DbError error; bool nested; };
     const Case cases[] = {
-        {"an error of the statement itself", QStringLiteral("syntax error"), false},
+        {"an error of the statement itself", DbError(QStringLiteral("syntax error"), QStringLiteral("1")), false},
         {"a clash inside an open unit of work", clash, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         attempts = 0;
-        auto failing = [&] { ++attempts; throw DbError(c.error); };
+        auto failing = [&] { ++attempts; throw c.error; };
         if (c.nested) {
             Transaction outer(db());
             EXPECT_THROW(Transaction::run(db(), failing), DbError);
