@@ -208,6 +208,7 @@ void TFrm_AddGoods::prepareNew()
     } else {
         resetToDefaults();
     }
+    loadOpeningStock(); // the code box is empty: every warehouse, no figures
     Edit_GoodsCode->setFocus();
 }
 
@@ -289,6 +290,7 @@ void TFrm_AddGoods::save(bool asNew)
 void TFrm_AddGoods::afterAdd()
 {
     resetToDefaults();
+    loadOpeningStock();
     Edit_GoodsCode->setFocus();
 }
 

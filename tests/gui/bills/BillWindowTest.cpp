@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "app/Session.h"
+#include "bills/BillEntry.h"
 #include "bills/BillStore.h"
 #include "bills/BillTypes.h"
 #include "bills/TFrm_AddBill.h"
@@ -190,6 +191,37 @@ TEST_F(BillWindowTest, PurchaseReceiptIsEnteredSavedApprovedAndBrowsed)
     EXPECT_EQ(window->shownBillCode(), newest);
     EXPECT_EQ(window->statusText(), QStringLiteral("已审核"));
     EXPECT_EQ(window->lineGrid()->tableModel()->rowCount(), 3);
+}
+
+TEST_F(BillWindowTest, PickedLineTakesTheRememberedPriceWithItsBasis)
+{
+    BillRequest earlier;
+    earlier.header.billType = BillTypes::SalesDelivery;
+    earlier.header.custName = QStringLiteral("江苏沙钢");
+    earlier.header.depotName = QStringLiteral("一号库");
+    LineRequest byWeight;
+    byWeight.goodsCode = QStringLiteral("LW-18");
+    byWeight.cjtype = QStringLiteral("重量");
+    byWeight.number = 10;
+    byWeight.weight = 0.24;
+    byWeight.price = 4194;
+    earlier.lines = {byWeight};
+    BillEntry(*m_db, 2, 3).save(earlier);
+
+    auto window = openWindow(BillTypes::SalesDelivery);
+    window->AddBillExecute();
+    window->Edit_CustNameButtonClick();
+    window->pickProducts = [this] { return products({"LW-18", "YG-20"}); };
+    window->BT_SelGoodsClick();
+    GridTableModel *model = window->lineGrid()->tableModel();
+    EXPECT_EQ(model->value(0, "Cjtype").toString(), QStringLiteral("重量"));
+    EXPECT_DOUBLE_EQ(model->value(0, "Price").toDouble(), 4194);
+    typeInto(*window, 0, "Number", 50);
+    typeInto(*window, 0, "weight", 1.13);
+    EXPECT_DOUBLE_EQ(model->value(0, "Money").toDouble(), 1.13 * 4194);
+    // Nothing remembered for the other product: per piece at its list price.
+    EXPECT_EQ(model->value(1, "Cjtype").toString(), QStringLiteral("数量"));
+    EXPECT_DOUBLE_EQ(model->value(1, "Price").toDouble(), 60);
 }
 
 TEST_F(BillWindowTest, CancelRestoresTheBillShownBeforeAndAFailedSaveKeepsTheTypedBill)
