@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainterPath>
@@ -307,8 +308,22 @@ bool ReportPainter::writePdf(const PreparedReport &report, const QString &filePa
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(PdfTextLayer::repaired(written.data(), font(ReportFont{})));
-    return file.commit();
+    const QByteArray pdf = PdfTextLayer::repaired(written.data(), font(ReportFont{}));
+    return file.write(pdf) == pdf.size() && file.commit();
+}
+
+bool ReportPainter::repairPdfFile(const QString &filePath)
+{
+    QFile written(filePath);
+    if (!written.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray pdf = written.readAll();
+    written.close();
+    const QByteArray repaired = PdfTextLayer::repaired(pdf, font(ReportFont{}));
+    if (repaired == pdf)
+        return true;
+    QSaveFile file(filePath);
+    return file.open(QIODevice::WriteOnly) && file.write(repaired) == repaired.size() && file.commit();
 }
 
 QImage ReportPainter::renderPage(const PreparedReport &report, int pageIndex, double dpi)

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -206,9 +207,19 @@ TEST(PdfTextLayer, GlyphsAreNamedAfterWhatTheyPrint)
 
 TEST(PdfTextLayer, RepairedFileKeepsEveryObjectWhereItsTableSays)
 {
+    // As a print dialog writes it: straight from the painter, then repaired in place.
     QTemporaryDir dir;
     const QString file = dir.filePath("bill.pdf");
-    ASSERT_TRUE(ReportPainter::writePdf(sampleBill(), file)); // 人民币 in capitals: the maps are renamed
+    {
+        QPdfWriter writer(file);
+        ASSERT_TRUE(ReportPainter::paintReport(sampleBill(), writer));
+    }
+    ASSERT_TRUE(ReportPainter::repairPdfFile(file)); // 人民币 in capitals: the maps are renamed
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    pdftotext.waitForFinished(60000);
+    EXPECT_TRUE(QString::fromUtf8(pdftotext.readAllStandardOutput()).contains(QStringLiteral("人民币壹拾贰万")));
+    EXPECT_TRUE(pdftotext.readAllStandardError().isEmpty());
     QFile pdf(file);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QByteArray content = pdf.readAll();
