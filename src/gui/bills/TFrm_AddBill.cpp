@@ -807,7 +807,9 @@ bool TFrm_AddBill::eventFilter(QObject *watched, QEvent *event)
         const QModelIndex current = m_grid->currentIndex();
         const QString field = current.isValid() ? m_grid->tableModel()->columns().value(current.column()).field : QString();
         if (m_bill.lines.isEmpty() || field.compare(QStringLiteral("GoodsCode"), Qt::CaseInsensitive) == 0) {
-            addProducts(pickProducts(key->text()));
+            // Opened once this key press is done with, so that the picker's boxes start clean.
+            QMetaObject::invokeMethod(this, [this, typed = key->text()] { addProducts(pickProducts(typed)); },
+                                      Qt::QueuedConnection);
             return true;
         }
     }

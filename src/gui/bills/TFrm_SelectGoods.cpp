@@ -134,8 +134,17 @@ void TFrm_SelectGoods::startWith(const QString &typed)
     m_lastBox->setText(text);
     search();
     m_lastBox->setFocus();
-    m_lastBox->deselect();
-    m_lastBox->end(false);
+}
+
+void TFrm_SelectGoods::showEvent(QShowEvent *event)
+{
+    PickerDialog::showEvent(event);
+    // Once shown (the dialog selects the focused box's text as it gives it the focus, and only now
+    // has the box its width): the typed text in view and the cursor after it, to type on.
+    QMetaObject::invokeMethod(this, [this] {
+        m_lastBox->deselect();
+        m_lastBox->end(false);
+    }, Qt::QueuedConnection);
 }
 
 void TFrm_SelectGoods::clearCriteria()

@@ -392,6 +392,8 @@ TEST_F(BillWindowTest, PickersStartWithWhatWasTyped)
     for (const Case &c : cases) {
         TFrm_SelectGoods picker(m_session);
         picker.startWith(QString::fromUtf8(c.typed));
+        picker.show(); // as the bill window opens it
+        wait(50);
         EXPECT_EQ((picker.*c.box)()->text(), QString::fromUtf8(c.typed)) << c.typed;
         EXPECT_EQ(picker.availableGrid()->tableModel()->rowCount(), c.found) << c.typed;
     }
@@ -454,12 +456,14 @@ TEST_F(BillWindowTest, TypingWhereAProductGoesOpensThePickerWithIt)
     };
     window->lineGrid()->setFocus();
     keyClicks(window->lineGrid(), QStringLiteral("L"));
+    wait(20);
     EXPECT_EQ(typed, QStringList{QStringLiteral("L")});
     ASSERT_EQ(window->currentBill().lines.size(), 1);
     // On the line's code column too; elsewhere typing edits the cell.
     GridTableModel *model = window->lineGrid()->tableModel();
     window->lineGrid()->setCurrentIndex(window->lineGrid()->model()->index(0, model->columnOfField("GoodsCode")));
     keyClicks(window->lineGrid(), QStringLiteral("Y"));
+    wait(20);
     EXPECT_EQ(typed.size(), 2);
     EXPECT_EQ(window->currentBill().lines.size(), 2);
 }
