@@ -3,61 +3,63 @@
 #include "bills/BillTypes.h"
 #include "data/Database.h"
 #include "data/Schema.h"
+#include "masterdata/SearchCriteria.h"
 
 namespace kesvar::PartnerLookup {
 
 namespace {
 
-QString kindCondition(Kind kind)
-{
-    switch (kind) {
-    case Kind::Suppliers: return QStringLiteral(" AND gys = TRUE");
-    case Kind::Customers: return QStringLiteral(" AND kh = TRUE");
-    case Kind::Any: break;
-    }
-    return {};
-}
+const QStringList TypedColumns{QStringLiteral("CustCode"), QStringLiteral("barCode"), QStringLiteral("CustName")};
 
-const QString Current = QStringLiteral("(flag = FALSE OR flag IS NULL)");
+// Current partners of the kind.
+SearchCriteria ofKind(const Database &db, PartnerKind kind)
+{
+    SearchCriteria where(db.dialect());
+    if (kind == PartnerKind::Suppliers)
+        where.add(QStringLiteral("gys = TRUE"));
+    else if (kind == PartnerKind::Customers)
+        where.add(QStringLiteral("kh = TRUE"));
+    where.disabled(QStringLiteral("flag"), false);
+    return where;
+}
 
 } // namespace
 
-Kind kindFor(const QString &billType)
+PartnerKind kindFor(const QString &billType)
 {
     if (billType == BillTypes::PurchaseReceipt || billType == BillTypes::PurchaseReturn)
-        return Kind::Suppliers;
+        return PartnerKind::Suppliers;
     if (billType == BillTypes::SalesDelivery || billType == BillTypes::SalesReturn)
-        return Kind::Customers;
-    return Kind::Any;
+        return PartnerKind::Customers;
+    return PartnerKind::Any;
 }
 
-QStringList exactMatches(const Database &db, const QString &typed, Kind kind)
+QStringList exactMatches(const Database &db, const QString &typed, PartnerKind kind)
 {
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return {};
-    const RowSet rows = db.select(
-        QStringLiteral("SELECT DISTINCT CustName FROM T_Custom WHERE ") + Current + kindCondition(kind)
-            + QStringLiteral(" AND (UPPER(CustCode) = UPPER(?) OR UPPER(barCode) = UPPER(?) OR CustName = ?)"
-                             " ORDER BY CustName"),
-        {text, text, text});
+    SearchCriteria where = ofKind(db, kind);
+    where.equalsAny(TypedColumns, text);
+    const RowSet rows = db.select(QStringLiteral("SELECT DISTINCT CustName FROM T_Custom") + where.whereClause()
+                                      + QStringLiteral(" ORDER BY CustName"),
+                                  where.params());
     QStringList names;
     for (int r = 0; r < rows.rowCount(); ++r)
         names << rows.value(r, 0).toString();
     return names;
 }
 
-RowSet containing(const Database &db, const QString &typed, Kind kind)
+RowSet containing(const Database &db, const QString &typed, PartnerKind kind)
 {
     QStringList columns;
     for (const ColumnDef &c : Schema::table(QStringLiteral("T_Custom"))->columns)
         columns << c.name;
-    const QString like = db.dialect().likeOperator() + QStringLiteral(" ?") + db.dialect().likeEscape();
-    const QString pattern = containsPattern(typed.trimmed());
-    return db.select(QStringLiteral("SELECT %1 FROM T_Custom WHERE %2%3 AND (CustCode %4 OR barCode %4 OR CustName %4)"
-                                    " ORDER BY CustCode")
-                         .arg(columns.join(QStringLiteral(", ")), Current, kindCondition(kind), like),
-                     {pattern, pattern, pattern}, columns);
+    SearchCriteria where = ofKind(db, kind);
+    where.containsAny(TypedColumns, typed.trimmed());
+    return db.select(QStringLiteral("SELECT %1 FROM T_Custom").arg(columns.join(QStringLiteral(", ")))
+                         + where.whereClause() + QStringLiteral(" ORDER BY CustCode"),
+                     where.params(), columns);
 }
 
 } // namespace kesvar::PartnerLookup

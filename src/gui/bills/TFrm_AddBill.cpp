@@ -760,7 +760,7 @@ bool TFrm_AddBill::lookUpTypedPartner()
     const QString typed = m_custName->text().trimmed();
     if (typed.isEmpty())
         return true;
-    const PartnerLookup::Kind kind = PartnerLookup::kindFor(m_billTypeName);
+    const PartnerKind kind = PartnerLookup::kindFor(m_billTypeName);
     const QStringList exact = PartnerLookup::exactMatches(*m_session.db, typed, kind);
     if (exact.size() == 1) {
         m_custName->setText(exact.first());

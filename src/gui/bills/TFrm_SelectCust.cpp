@@ -72,7 +72,7 @@ TFrm_SelectCust::TFrm_SelectCust(Session &session, QWidget *parent)
     m_list->setFocus();
 }
 
-void TFrm_SelectCust::startWith(const QString &typed, PartnerLookup::Kind kind)
+void TFrm_SelectCust::startWith(const QString &typed, PartnerKind kind)
 {
     showFound(m_list, PartnerLookup::containing(*m_session.db, typed, kind));
     m_list->setFocus();

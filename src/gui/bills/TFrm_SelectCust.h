@@ -26,7 +26,7 @@ public:
     QString chosenName() const { return m_chosen; }
     // Starts with the partners of that kind whose code, quick code or name contains what the
     // clerk typed in the bill, the first one current.
-    void startWith(const QString &typed, PartnerLookup::Kind kind);
+    void startWith(const QString &typed, PartnerKind kind);
     DataGrid *list() const { return m_list; }
 
 public slots:

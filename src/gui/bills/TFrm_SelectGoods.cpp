@@ -125,13 +125,14 @@ TFrm_SelectGoods::TFrm_SelectGoods(Session &session, QWidget *parent)
 void TFrm_SelectGoods::startWith(const QString &typed)
 {
     const QString text = typed.trimmed();
-    PickerSearch::ProductCriteria byCode;
-    byCode.code = text;
-    PickerSearch::ProductCriteria byQuickCode;
-    byQuickCode.quickCode = text;
-    m_lastBox = !PickerSearch::products(*m_session.db, byCode).isEmpty()        ? m_code
-                : !PickerSearch::products(*m_session.db, byQuickCode).isEmpty() ? m_quickCode
-                                                                                 : m_name;
+    ProductSearch byCode;
+    byCode.goodsCode = text;
+    ProductSearch byQuickCode;
+    byQuickCode.barcode = text;
+    Products products(*m_session.db);
+    m_lastBox = !products.search(byCode).isEmpty()        ? m_code
+                : !products.search(byQuickCode).isEmpty() ? m_quickCode
+                                                          : m_name;
     m_lastBox->setText(text);
     search();
     m_lastBox->setFocus();

@@ -16,7 +16,7 @@ TEST_F(DatabaseTest, TypedPartnerIsFoundByCodeQuickCodeOrNameAmongItsKind)
               " ('K002', '新华五金', 'XHWJ', TRUE, TRUE, FALSE),"
               " ('K003', '停用的客户', 'TYDKH', FALSE, TRUE, TRUE),"
               " ('K100%', '百分_公司', 'BFGS', FALSE, TRUE, FALSE)");
-    using PartnerLookup::Kind;
+    using Kind = PartnerKind;
     EXPECT_EQ(PartnerLookup::kindFor(BillTypes::PurchaseReturn), Kind::Suppliers);
     EXPECT_EQ(PartnerLookup::kindFor(BillTypes::SalesDelivery), Kind::Customers);
     EXPECT_EQ(PartnerLookup::kindFor(BillTypes::OtherIssue), Kind::Any);

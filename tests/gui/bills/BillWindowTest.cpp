@@ -401,7 +401,7 @@ TEST_F(BillWindowTest, PickersStartWithWhatWasTyped)
     m_db->exec("INSERT INTO T_Custom (CustCode, CustName, barCode, gys, kh, flag) VALUES"
                " ('G002', '江苏沙钢物流', 'JSSGWL', TRUE, FALSE, FALSE), ('K001', '江苏建工', 'JSJG', FALSE, TRUE, FALSE)");
     TFrm_SelectCust partners(m_session);
-    partners.startWith(QStringLiteral("江苏"), PartnerLookup::Kind::Suppliers);
+    partners.startWith(QStringLiteral("江苏"), PartnerKind::Suppliers);
     ASSERT_EQ(partners.list()->tableModel()->rowCount(), 2);
     partners.ReturnChosenPartner();
     EXPECT_EQ(partners.chosenName(), QStringLiteral("江苏沙钢"));

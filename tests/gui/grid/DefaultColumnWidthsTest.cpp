@@ -4,7 +4,6 @@
 #include "bills/BillLine.h"
 #include "bills/BillLineRows.h"
 #include "bills/BillProduct.h"
-#include "bills/PickerSearch.h"
 #include "grid/DataGrid.h"
 #include "grid/GridTableModel.h"
 #include "maintenance/DemoCompany.h"
@@ -63,8 +62,8 @@ TEST(DefaultColumnWidths, FitTheLongestUsualValues)
         {"BillForm", BillLineRows::toRows({line})},
         {"goods", Products(*db).list()},
         {"Custom", Partners(*db).list()},
-        {"SelectGoods", PickerSearch::currentProducts(*db)},
-        {"SelectCust", PickerSearch::allPartners(*db)},
+        {"SelectGoods", Products(*db).list()},
+        {"SelectCust", Partners(*db).all()},
     };
     for (const Grid &g : grids) {
         DataGrid grid(session);
