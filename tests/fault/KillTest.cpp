@@ -194,7 +194,8 @@ TEST_F(KillFixture, KilledSavesLeaveEachUnitOfWorkWholeOrAbsent)
         process.start(QStringLiteral(KESVAR_CLI_PATH), QStringList{QStringLiteral("--home"), m_home.path()} + save.args);
         process.write(save.input);
         process.closeWriteChannel();
-        const int delay = random.bounded(int(runtimeMs[kind] * 11 / 10) + 1);
+        // most of the first quarter is the program starting, before the database is opened
+        const int delay = random.bounded(int(runtimeMs[kind] / 4), int(runtimeMs[kind] * 11 / 10) + 1);
         if (process.waitForFinished(delay)) {
             ++finished;
         } else {
@@ -208,5 +209,6 @@ TEST_F(KillFixture, KilledSavesLeaveEachUnitOfWorkWholeOrAbsent)
     EXPECT_GE(kills, 100);
     EXPECT_EQ(partials, QStringList());
     std::cout << "[ figures  ] " << kills << " kills (" << finished << " saves finished first), " << partials.size()
-              << " partial results" << std::endl;
+              << " partial results; undisturbed runs took " << runtimeMs[0] << ", " << runtimeMs[1] << ", "
+              << runtimeMs[2] << " and " << runtimeMs[3] << " ms" << std::endl;
 }
