@@ -62,6 +62,8 @@ public:
     std::function<int()> askSaveOnClose;
     std::function<QList<BillProduct>()> pickProducts;
     std::function<QString()> pickPartner;
+    // The spreadsheet to read bill lines from; empty when the user cancels.
+    std::function<QString()> chooseImportFile;
 
 public slots:
     void AddBillExecute();
@@ -79,6 +81,8 @@ public slots:
     void Bt_weightClick();
     void Bt_NumberClick();
     void Edit_CustNameButtonClick();
+    // Excel导入单据: appends lines read from a spreadsheet to the bill being typed.
+    void Button2Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -146,7 +150,7 @@ private:
     QLabel *m_status;
     QCheckBox *m_yfkuan;
     QCheckBox *m_yspiao;
-    QPushButton *m_selGoods, *m_delGoods, *m_weight, *m_number;
+    QPushButton *m_selGoods, *m_delGoods, *m_weight, *m_number, *m_importLines;
     DataGrid *m_grid;
 };
 
