@@ -3,6 +3,7 @@
 #include "app/WindowCatalog.h"
 #include "bills/TFrm_AddBill.h"
 #include "bills/TFrm_AllBill.h"
+#include "maintenance/TFrm_Import.h"
 #include "maintenance/TFrm_Option.h"
 #include "masterdata/MasterDataWindows.h"
 #include "masterdata/TFrm_Custom.h"
@@ -80,7 +81,6 @@ void onOpen(TFrm_Main &m, const char *commandName, Slot slot)
 // One line per window. Names not wired yet open nothing:
 //   modal (with the values the menus and the chart hand over):
 //     TFrm_UserList, TFrm_ClearData, TFrm_Backup ("backup" / "restore"), Compact,
-//     ImportSpreadsheet ("Custom" / "Goods"),
 //     TFrm_CountCust / TFrm_CountGoods / TFrm_UserCount / TFrm_R_BillDetail ("CG" / "XS" / "QB"), TFrm_SalePH
 //   child windows with a tab (one instance each; the caption becomes the tab's caption):
 //     TFrm_R_ViewDepot, TFrm_DepotWarn, TFrm_DepotDetail, TFrm_DepotCount, TFrm_DepotNum
@@ -97,6 +97,7 @@ void registerWindows(WindowCatalog &catalog)
     catalog.addModal("TFrm_AddBill", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { openBillWindow(owner, m.session(), v.value(0), v.value(1)); });
     catalog.addModal("ReportDesigner", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { openReportDesigner(owner, m.session(), reportKind(v.value(0))); });
     catalog.addModal("TFrm_AllBill", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_AllBill(m.session(), owner).exec(); });
+    catalog.addModal("ImportSpreadsheet", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runSpreadsheetImport(owner, m.session(), v.value(0)); });
     catalog.addModal("TFrm_Option", [](TFrm_Main &m, QWidget *owner, const QStringList &) { runOptions(m, owner); });
 }
 
