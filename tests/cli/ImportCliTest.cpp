@@ -23,7 +23,7 @@ TEST(CliImport, ImportsListsReportingEachFailedRow)
 
     auto result = runCli(home, {"import", "products", fixture("products.xlsx")});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(result.out, QStringLiteral("成功 4\n失败 1\n第 6 行：Dprice必须是数字!\n"));
+    EXPECT_EQ(result.out, QStringLiteral("成功 4\n失败 1\n第 6 行：吨价必须是数字!\n"));
     result = runCli(home, {"import", "partners", fixture("partners.xls")});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(result.out, QStringLiteral("成功 3\n失败 1\n第 4 行：请输入编码！!\n"));

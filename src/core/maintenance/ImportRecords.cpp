@@ -43,12 +43,13 @@ bool flagFromText(const QString &text, const QString &column)
 }
 
 template<typename Record, size_t N>
-bool setColumn(const Column<Record> (&columns)[N], Record &record, const QString &column, const QString &text)
+bool setColumn(const Column<Record> (&columns)[N], Record &record, const QString &column, const QString &text,
+               const QString &label)
 {
     for (const Column<Record> &c : columns) {
         if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) != 0)
             continue;
-        const QString name = QString::fromLatin1(c.name);
+        const QString name = label.isEmpty() ? QString::fromLatin1(c.name) : label;
         if (auto m = std::get_if<QString Record::*>(&c.member))
             record.*(*m) = text;
         else if (auto n = std::get_if<std::optional<double> Record::*>(&c.member))
@@ -81,14 +82,14 @@ const Column<Partner> kPartnerColumns[] = {
 
 } // namespace
 
-bool setProductColumn(Product &product, const QString &column, const QString &text)
+bool setProductColumn(Product &product, const QString &column, const QString &text, const QString &label)
 {
-    return setColumn(kProductColumns, product, column, text);
+    return setColumn(kProductColumns, product, column, text, label);
 }
 
-bool setPartnerColumn(Partner &partner, const QString &column, const QString &text)
+bool setPartnerColumn(Partner &partner, const QString &column, const QString &text, const QString &label)
 {
-    return setColumn(kPartnerColumns, partner, column, text);
+    return setColumn(kPartnerColumns, partner, column, text, label);
 }
 
 } // namespace kesvar::ImportRecords

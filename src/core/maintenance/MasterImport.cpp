@@ -53,23 +53,23 @@ bool MasterImport::writable(const QString &column) const
     // Tried on empty records: only whether the column is held matters here.
     if (m_target == ImportTarget::Products) {
         Product probe;
-        return ImportRecords::setProductColumn(probe, column, QString());
+        return ImportRecords::setProductColumn(probe, column, QString(), QString());
     }
     Partner probe;
-    return ImportRecords::setPartnerColumn(probe, column, QString());
+    return ImportRecords::setPartnerColumn(probe, column, QString(), QString());
 }
 
-void MasterImport::addRecord(const QList<std::pair<QString, QString>> &values)
+void MasterImport::addRecord(const Worksheet &sheet, int row, const QList<Source> &sources)
 {
     if (m_target == ImportTarget::Products) {
         Product product;
-        for (const auto &[column, text] : values)
-            ImportRecords::setProductColumn(product, column, text);
+        for (const Source &s : sources)
+            ImportRecords::setProductColumn(product, s.target, sheet.cell(row, s.column), s.caption);
         Products(m_db).add(product, {});
     } else {
         Partner partner;
-        for (const auto &[column, text] : values)
-            ImportRecords::setPartnerColumn(partner, column, text);
+        for (const Source &s : sources)
+            ImportRecords::setPartnerColumn(partner, s.target, sheet.cell(row, s.column), s.caption);
         Partners(m_db).add(partner);
     }
 }
@@ -78,7 +78,7 @@ ImportOutcome MasterImport::run(const Worksheet &sheet, const QList<MappingRow> 
 {
     ImportOutcome outcome;
     const QStringList headers = sheet.headers();
-    QList<std::pair<QString, int>> sources; // target column and sheet column
+    QList<Source> sources;
     int taken = 0;
     for (const MappingRow &row : mapping) {
         if (!row.isMapped() || ++taken > ImportMapping::MaxRows)
@@ -92,7 +92,7 @@ ImportOutcome MasterImport::run(const Worksheet &sheet, const QList<MappingRow> 
         if (column < 0)
             throw RuleError(missingHeaderMessage(row.fField));
         if (writable(row.sField))
-            sources.append({row.sField, column});
+            sources.append({row.sField, column, row.fieldName.trimmed()});
         else
             outcome.unwrittenColumns << row.sField;
     }
@@ -100,17 +100,14 @@ ImportOutcome MasterImport::run(const Worksheet &sheet, const QList<MappingRow> 
     const int total = qMax(0, sheet.rowCount() - 1);
     std::unique_ptr<Transaction> group;
     for (int r = 2; r <= sheet.rowCount(); ++r) {
-        QList<std::pair<QString, QString>> values;
         bool anyText = false;
-        for (const auto &[target, column] : sources) {
-            values.append({target, sheet.cell(r, column)});
-            anyText = anyText || !values.last().second.trimmed().isEmpty();
-        }
+        for (const Source &s : sources)
+            anyText = anyText || !sheet.cell(r, s.column).trimmed().isEmpty();
         if (anyText) {
             if (!group)
                 group = std::make_unique<Transaction>(m_db);
             try {
-                addRecord(values); // a unit of work of its own inside the group
+                addRecord(sheet, r, sources); // a unit of work of its own inside the group
                 ++outcome.successes;
             } catch (const RuleError &e) {
                 outcome.failures.append({r, e.message()});

@@ -62,8 +62,15 @@ public:
     static void writeFailedRows(const QString &filePath, const Worksheet &sheet, const ImportOutcome &outcome);
 
 private:
-    // Creates one record from (column, text) pairs; throws RuleError or DbError when refused.
-    void addRecord(const QList<std::pair<QString, QString>> &values);
+    // A target column, the sheet column that feeds it and its caption for messages.
+    struct Source
+    {
+        QString target;
+        int column = 0;
+        QString caption;
+    };
+    // Creates one record from one sheet row; throws RuleError or DbError when refused.
+    void addRecord(const Worksheet &sheet, int row, const QList<Source> &sources);
     // False for a target column this import does not write.
     bool writable(const QString &column) const;
 

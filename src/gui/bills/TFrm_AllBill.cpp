@@ -38,7 +38,7 @@ QComboBox *choiceBox(const QStringList &names)
     box->setEditable(true);
     box->addItem(QString());
     box->addItems(names);
-    box->setMinimumContentsLength(6);
+    box->setMinimumContentsLength(10);
     return box;
 }
 
@@ -62,6 +62,7 @@ TFrm_AllBill::TFrm_AllBill(Session &session, QWidget *parent)
     m_depot = choiceBox(Warehouses(*session.db).names());
     m_code = new QLineEdit;
     m_goods = new QLineEdit;
+    m_goods->setMinimumWidth(m_goods->fontMetrics().horizontalAdvance(QStringLiteral("螺纹钢HRB400")) + 16);
     m_type = choiceBox(BillSearch(*session.db).typeNames());
     m_search = new QPushButton(QStringLiteral("搜索&P"));
     m_search->setDefault(true);
@@ -70,21 +71,25 @@ TFrm_AllBill::TFrm_AllBill(Session &session, QWidget *parent)
     m_exit = new QPushButton(QStringLiteral("退出&Q"));
     m_exit->setAutoDefault(false);
 
+    // Two rows of label and box pairs whose boxes share the width, the buttons at the end.
     auto *criteria = new QGridLayout;
-    criteria->addWidget(new QLabel(QStringLiteral("单据日期")), 0, 0);
-    auto *period = new QHBoxLayout;
-    period->addWidget(m_from);
-    period->addWidget(new QLabel(QStringLiteral("至")));
-    period->addWidget(m_to);
-    criteria->addLayout(period, 0, 1);
-    criteria->addWidget(new QLabel(QStringLiteral("仓库名称")), 0, 2);
-    criteria->addWidget(m_depot, 0, 3);
-    criteria->addWidget(new QLabel(QStringLiteral("单据类型")), 0, 4);
-    criteria->addWidget(m_type, 0, 5);
-    criteria->addWidget(new QLabel(QStringLiteral("单据关键字")), 1, 0);
-    criteria->addWidget(m_code, 1, 1);
-    criteria->addWidget(new QLabel(QStringLiteral("货品关键字")), 1, 2);
-    criteria->addWidget(m_goods, 1, 3);
+    auto *period = new QWidget;
+    auto *periodLayout = new QHBoxLayout(period);
+    periodLayout->setContentsMargins(0, 0, 0, 0);
+    periodLayout->addWidget(m_from, 1);
+    periodLayout->addWidget(new QLabel(QStringLiteral("至")));
+    periodLayout->addWidget(m_to, 1);
+    const std::pair<const char *, QWidget *> boxes[] = {
+        {"单据日期", period}, {"仓库名称", m_depot}, {"单据类型", m_type}, {"单据关键字", m_code}, {"货品关键字", m_goods},
+    };
+    int i = 0;
+    for (const auto &[caption, box] : boxes) {
+        criteria->addWidget(new QLabel(QString::fromUtf8(caption)), i / 3, (i % 3) * 2);
+        criteria->addWidget(box, i / 3, (i % 3) * 2 + 1);
+        ++i;
+    }
+    for (int column : {1, 3, 5})
+        criteria->setColumnStretch(column, 1);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {m_search, m_show, m_excel, m_exit})
         buttons->addWidget(b);

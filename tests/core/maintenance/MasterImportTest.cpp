@@ -62,7 +62,7 @@ TEST_F(MasterImportTest, ProductListImportsWithQuickCodesAndTheSecondRunOnlyFail
     EXPECT_EQ(first.successes, 4);
     ASSERT_EQ(first.failures.size(), 1); // the empty row is passed over, not failed
     EXPECT_EQ(first.failures.at(0).row, 6);
-    EXPECT_EQ(first.failures.at(0).reason, QStringLiteral("Dprice必须是数字!"));
+    EXPECT_EQ(first.failures.at(0).reason, QStringLiteral("吨价必须是数字!"));
     EXPECT_EQ(MasterImport::endMessage(first), QStringLiteral("导入数据完成,导入成功 4 条,导入失败 1 条"));
 
     const RowSet rz = db().select("SELECT GoodsName, GoodsUnit, barcode, Dprice, Gprice, hxl, flag, memo FROM T_Goods"
