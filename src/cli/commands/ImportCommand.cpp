@@ -37,6 +37,8 @@ int runImport(CliContext &context, const QStringList &args)
                   << QStringLiteral("失败 ") << outcome.failures.size() << '\n';
     for (const QString &line : MasterImport::failureLines(outcome))
         context.out() << line << '\n';
+    if (const QString note = MasterImport::unwrittenNote(outcome); !note.isEmpty())
+        context.err() << note << '\n';
     return 0;
 }
 

@@ -48,6 +48,13 @@ QString MasterImport::missingHeaderMessage(const QString &header)
     return QStringLiteral("Excel中没有标题为“%1”的列，请在字段映射中改选或清空它。").arg(header.trimmed());
 }
 
+QString MasterImport::unwrittenNote(const ImportOutcome &outcome)
+{
+    if (outcome.unwrittenColumns.isEmpty())
+        return {};
+    return QStringLiteral("以下字段不由导入写入，已略过：") + outcome.unwrittenColumns.join(QStringLiteral("、"));
+}
+
 bool MasterImport::writable(const QString &column) const
 {
     // Tried on empty records: only whether the column is held matters here.
@@ -94,7 +101,7 @@ ImportOutcome MasterImport::run(const Worksheet &sheet, const QList<MappingRow> 
         if (writable(row.sField))
             sources.append({row.sField, column, row.fieldName.trimmed()});
         else
-            outcome.unwrittenColumns << row.sField;
+            outcome.unwrittenColumns << (row.fieldName.trimmed().isEmpty() ? row.sField : row.fieldName.trimmed());
     }
 
     const int total = qMax(0, sheet.rowCount() - 1);

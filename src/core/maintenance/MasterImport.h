@@ -25,7 +25,7 @@ struct ImportOutcome
 {
     int successes = 0;
     QList<ImportFailure> failures;
-    // Mapped target columns that an import does not write (listed, not failed).
+    // Captions of mapped target columns that an import does not write (passed over, not failed).
     QStringList unwrittenColumns;
 };
 
@@ -56,6 +56,8 @@ public:
     // One line per failed row: "第 N 行：reason".
     static QStringList failureLines(const ImportOutcome &outcome);
     static QString missingHeaderMessage(const QString &header);
+    // "以下字段不由导入写入，已略过：…"; empty when every mapped column was written.
+    static QString unwrittenNote(const ImportOutcome &outcome);
 
     // Writes the failed rows as a workbook to fix and import again: the sheet's headers with the
     // column "失败原因" added, then each failed row as it was read. Throws XlsxWriteError.

@@ -145,7 +145,10 @@ void TFrm_Import::Btn_StartClick()
     if (!finished)
         return;
     QApplication::restoreOverrideCursor();
-    m_failures->setPlainText(MasterImport::failureLines(m_outcome).join(QLatin1Char('\n')));
+    QStringList report = MasterImport::failureLines(m_outcome);
+    if (const QString note = MasterImport::unwrittenNote(m_outcome); !note.isEmpty())
+        report << note;
+    m_failures->setPlainText(report.join(QLatin1Char('\n')));
     m_saveFailed->setEnabled(!m_outcome.failures.isEmpty());
     inform(MasterImport::endMessage(m_outcome));
 }

@@ -150,6 +150,11 @@ TEST_F(MasterImportTest, MappingRulesOfTheRun)
     for (const MappingRow &row : ImportMapping(db(), ImportMapping::PartnerKey).rows())
         partnerAfter << row.fField;
     EXPECT_EQ(partnerAfter, partnerBefore);
+    // A mapped column the partner record does not hold is passed over and named, the row imported.
+    const ImportOutcome typed = import(ImportTarget::Partners, sheetOf({{"单位编号", "单位名称", "单位类型"},
+                                                                        {"K9", "华北钢铁", "客户"}}));
+    EXPECT_EQ(typed.successes, 1);
+    EXPECT_EQ(MasterImport::unwrittenNote(typed), QStringLiteral("以下字段不由导入写入，已略过：单位类型"));
     EXPECT_EQ(MasterImport::targetOfKey(QStringLiteral("goods")), ImportTarget::Products);
     EXPECT_EQ(MasterImport::targetOfKey(QStringLiteral("Custom")), ImportTarget::Partners);
 }
