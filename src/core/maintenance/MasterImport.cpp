@@ -3,7 +3,6 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Transaction.h"
-#include "maintenance/ImportRecords.h"
 #include "masterdata/Partners.h"
 #include "masterdata/Products.h"
 #include "spreadsheet/Worksheet.h"
@@ -55,15 +54,34 @@ QString MasterImport::unwrittenNote(const ImportOutcome &outcome)
     return QStringLiteral("以下字段不由导入写入，已略过：") + outcome.unwrittenColumns.join(QStringLiteral("、"));
 }
 
+namespace {
+
+// The field of a target column that an import may write: held by the record and written by an
+// insert (not the row id, not the disabled flag, which starts cleared).
+template<typename Record>
+const Field<Record> *writableField(const FieldTable<Record> &table, const QString &column)
+{
+    const Field<Record> *field = table.field(column);
+    return field && field->editable && !std::holds_alternative<std::monostate>(field->member) ? field : nullptr;
+}
+
+// Sets a record's column from a cell's text; a refusal names the column by the caption the user sees.
+template<typename Record>
+void setFromCell(const FieldTable<Record> &table, Record &record, const QString &column, const QString &caption,
+                 const QString &text)
+{
+    Field<Record> field = *writableField(table, column);
+    if (!caption.isEmpty())
+        field.column = caption;
+    FieldText::set(field, record, text);
+}
+
+} // namespace
+
 bool MasterImport::writable(const QString &column) const
 {
-    // Tried on empty records: only whether the column is held matters here.
-    if (m_target == ImportTarget::Products) {
-        Product probe;
-        return ImportRecords::setProductColumn(probe, column, QString(), QString());
-    }
-    Partner probe;
-    return ImportRecords::setPartnerColumn(probe, column, QString(), QString());
+    return m_target == ImportTarget::Products ? writableField(Products::fields(), column) != nullptr
+                                              : writableField(Partners::fields(), column) != nullptr;
 }
 
 void MasterImport::addRecord(const Worksheet &sheet, int row, const QList<Source> &sources)
@@ -71,12 +89,12 @@ void MasterImport::addRecord(const Worksheet &sheet, int row, const QList<Source
     if (m_target == ImportTarget::Products) {
         Product product;
         for (const Source &s : sources)
-            ImportRecords::setProductColumn(product, s.target, sheet.cell(row, s.column), s.caption);
+            setFromCell(Products::fields(), product, s.target, s.caption, sheet.cell(row, s.column));
         Products(m_db).add(product, {});
     } else {
         Partner partner;
         for (const Source &s : sources)
-            ImportRecords::setPartnerColumn(partner, s.target, sheet.cell(row, s.column), s.caption);
+            setFromCell(Partners::fields(), partner, s.target, s.caption, sheet.cell(row, s.column));
         Partners(m_db).add(partner);
     }
 }

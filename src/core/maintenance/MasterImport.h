@@ -29,7 +29,8 @@ struct ImportOutcome
     QStringList unwrittenColumns;
 };
 
-// Creates partners or products from the rows of a sheet whose first row holds the headers. Each
+// Creates partners or products from the rows of a sheet whose first row holds the headers. Cells
+// are read into the record through its field table (numbers, days yyyy-MM-dd, yes/no, texts). Each
 // row is created through the same checks as in its editor (code and name required, no code twice,
 // the quick code built from the name, enabled) and all-or-nothing: a row that fails is counted
 // with its reason and the import goes on with the next one. Rows without any text are passed over.
