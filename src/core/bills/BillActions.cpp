@@ -115,7 +115,8 @@ SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
     // A transfer's partner field holds the destination warehouse; its prices are remembered unpartnered.
     const QString partner = type->isTransfer() ? QString() : header.custName.trimmed();
     for (const BillLine &line : outcome.bill.lines)
-        PriceMemory::RememberLinePrice(m_db, partner, line.goodsCode, header.billType, line.price(), today);
+        PriceMemory::RememberLinePrice(m_db, partner, line.goodsCode, header.billType, line.price(), line.cjtype(),
+                                       today);
     writeLines(header.billCode, outcome.bill.lines, isNew);
     m_db.noteChange(DataKind::Bill, header.billCode);
     tx.commit();
