@@ -1,6 +1,8 @@
 #include "CliTestSupport.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -430,6 +432,52 @@ TEST(InputSweep, APartnerFilterFindsExactlyThePartnersItNames)
                 if (!row.toObject().value("C_Num").isNull())
                     summed << row.toObject().value("CustName").toString();
             EXPECT_EQ(summed.join(QLatin1Char('|')).toStdString(), (prefix + QStringLiteral("公司")).toStdString());
+        }
+    }
+}
+
+// Spreadsheet cells go through the same saves: a hostile cell is stored as it stands (codes and
+// names trimmed), a cell too long for its column fails its row with the row's number and the same
+// message, and the other rows are imported.
+TEST(InputSweep, SpreadsheetCellsAreStoredOrTheirRowRefused)
+{
+    for (const auto &[engine, connInfo] : cliEngines()) {
+        SCOPED_TRACE(engine.toStdString());
+        CliHome home(connInfo);
+        ASSERT_EQ(home.run({"init"}).exitCode, 0);
+        QString csv = QStringLiteral("GoodsCode,GoodsName,GoodsUnit\n");
+        int row = 1;
+        for (const Input &input : hostileInputs()) {
+            if (input.text.trimmed().isEmpty())
+                continue;
+            QString cell = input.text;
+            csv += QStringLiteral("\"%1%2\",\"%1\",\"%1\"\n").arg(cell.replace(QLatin1Char('"'), QStringLiteral("\"\""))).arg(++row);
+        }
+        csv += QStringLiteral("%1,名,x\n").arg(QString(51, QChar(0x957F)));
+        const QString file = QDir(home.path()).filePath(QStringLiteral("hostile.csv"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(csv.toUtf8());
+        out.close();
+
+        const CliResult imported = home.run({"import", "products", file});
+        ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+        EXPECT_EQ(imported.out.trimmed().toStdString(),
+                  QStringLiteral("成功 %1\n失败 1\n第 %2 行：编号不能超过50个字符!").arg(row - 1).arg(row + 1).toStdString());
+        const CliResult listed = home.run({"--format", "json", "product", "list"});
+        std::map<QString, std::pair<QString, QString>> stored;
+        for (const QJsonValue &v : QJsonDocument::fromJson(listed.out.toUtf8()).array())
+            stored[v.toObject().value("GoodsCode").toString()] = {v.toObject().value("GoodsName").toString(),
+                                                                  v.toObject().value("GoodsUnit").toString()};
+        row = 1;
+        for (const Input &input : hostileInputs()) {
+            if (input.text.trimmed().isEmpty())
+                continue;
+            SCOPED_TRACE(input.what);
+            const auto it = stored.find((input.text + QString::number(++row)).trimmed());
+            ASSERT_NE(it, stored.end());
+            EXPECT_EQ(it->second.first.toStdString(), input.text.trimmed().toStdString());
+            EXPECT_EQ(it->second.second.toStdString(), input.text.toStdString());
         }
     }
 }
