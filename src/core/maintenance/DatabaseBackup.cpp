@@ -1,5 +1,6 @@
 #include "maintenance/DatabaseBackup.h"
 
+#include "app/DataFolder.h"
 #include "data/ConfigIni.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -107,6 +108,17 @@ QString DatabaseBackup::rememberedFolder(const ConfigIni &config)
 void DatabaseBackup::rememberFolder(ConfigIni &config, const QString &folder)
 {
     config.setValue(QStringLiteral("config"), QStringLiteral("DirectoryList"), folder);
+}
+
+QString DatabaseBackup::defaultFolder(const DataFolder &folder)
+{
+    return QDir(folder.databaseFolder()).filePath(QStringLiteral("Backup"));
+}
+
+QString DatabaseBackup::backupFolder(const ConfigIni &config, const DataFolder &folder)
+{
+    const QString remembered = rememberedFolder(config);
+    return remembered.trimmed().isEmpty() ? defaultFolder(folder) : remembered;
 }
 
 QString DatabaseBackup::fileExtension() const

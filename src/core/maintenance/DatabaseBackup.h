@@ -9,6 +9,7 @@ namespace kesvar {
 
 class ConfigIni;
 class Database;
+class DataFolder;
 
 // A backup, restore or compaction that did not happen. message() is the window's text
 // ("备份失败!", "数据恢复失败!", "压缩数据库失败!"); reason() says why, for whoever looks closer.
@@ -50,6 +51,11 @@ public:
     // The folder last chosen for backups ([config] DirectoryList), empty when none.
     static QString rememberedFolder(const ConfigIni &config);
     static void rememberFolder(ConfigIni &config, const QString &folder);
+    // Where backups go when nobody chose a folder yet, and where a restore keeps its safety copy:
+    // DataBase/Backup in the data folder.
+    static QString defaultFolder(const DataFolder &folder);
+    // The remembered folder, else the default one.
+    static QString backupFolder(const ConfigIni &config, const DataFolder &folder);
 
     // ".db" for a SQLite file, ".dump" for a PostgreSQL archive: what the file lists offer.
     QString fileExtension() const;
