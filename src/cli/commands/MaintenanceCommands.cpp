@@ -116,10 +116,7 @@ int runLog(CliContext &context, const QStringList &args)
         else
             throw UsageError(QStringLiteral("log: unknown argument \"%1\"").arg(arg));
     }
-    RowSet rows = OperationLog(context.db()).list(filter);
-    for (int r = 0; r < rows.rowCount(); ++r)
-        rows.mutableRow(r)[0] = rows.value(r, 0).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    context.writeRows(rows);
+    context.writeRows(OperationLog(context.db()).list(filter));
     return 0;
 }
 

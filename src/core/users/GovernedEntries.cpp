@@ -15,7 +15,7 @@ const std::vector<GovernedEntry> &all()
         {"Menu_DepotCount", 27}, {"Menu_DepotNum", 28},
         {"Sub_CountCust", 30}, {"Sub_CountGoods", 31}, {"Sub_UserCount", 32}, {"Sub_BillDetail", 33},
         {"Menu_SalePH", 34},
-        {"Menu_UserList", 36}, {"Menu_ClearData", 37}, {"Menu_ChangePass", 38}, {"Menu_Relogin", 39},
+        {"Menu_UserList", 36}, {"Menu_OperationLog", 36}, {"Menu_ClearData", 37}, {"Menu_ChangePass", 38}, {"Menu_Relogin", 39},
         {"Sub_ReportDesign", 40}, {"Sub_DataImport", 41}, {"Menu_Option", 42}, {"Menu_Backup", 43},
         {"Menu_Restore", 44},
         // navigation chart, page "仓库管理"

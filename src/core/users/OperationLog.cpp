@@ -7,6 +7,7 @@
 
 namespace kesvar {
 
+const QString OperationLog::TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString OperationLog::Added = QStringLiteral("新增");
 const QString OperationLog::Edited = QStringLiteral("修改");
 const QString OperationLog::Deleted = QStringLiteral("删除");
@@ -106,7 +107,7 @@ RowSet OperationLog::list(const OperationLogFilter &filter) const
         QDateTime moment = time.toDateTime();
         if (time.typeId() == QMetaType::QString) // SQLite hands the stored UTC text back
             moment = QDateTime::fromString(time.toString(), Qt::ISODateWithMs);
-        time = moment.toLocalTime();
+        time = moment.toLocalTime().toString(TimeFormat);
     }
     return rows;
 }

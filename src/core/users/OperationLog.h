@@ -28,6 +28,8 @@ class OperationLog
 public:
     explicit OperationLog(Database &db) : m_db(db) {}
 
+    static const QString TimeFormat;
+
     // Action words, as the log window shows them.
     static const QString Added;        // "新增"
     static const QString Edited;       // "修改"
@@ -49,7 +51,8 @@ public:
     void writeAs(const QString &operatorName, const QString &action, const QString &kind, const QString &key,
                  const QString &detail = {});
 
-    // Columns LogTime (local time), UserName, Workstation, Action, ObjectKind, ObjectKey, Detail;
+    // Columns LogTime (this workstation's time as text "yyyy-MM-dd HH:mm:ss", which sorts as the
+    // moments do), UserName, Workstation, Action, ObjectKind, ObjectKey, Detail;
     // newest first.
     RowSet list(const OperationLogFilter &filter) const;
 

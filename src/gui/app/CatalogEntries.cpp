@@ -1,7 +1,11 @@
+#include "app/AppHome.h"
 #include "app/Session.h"
 #include "app/TFrm_Main.h"
 #include "app/WindowCatalog.h"
 #include "bills/TFrm_AddBill.h"
+#include "maintenance/DatabaseBackup.h"
+#include "maintenance/TFrm_Backup.h"
+#include "maintenance/TFrm_ClearData.h"
 #include "maintenance/TFrm_Option.h"
 #include "masterdata/MasterDataWindows.h"
 #include "masterdata/TFrm_Custom.h"
@@ -9,8 +13,11 @@
 #include "masterdata/TFrm_Other.h"
 #include "report/ReportPrinting.h"
 #include "users/TFrm_ChangePass.h"
+#include "users/TFrm_OperationLog.h"
+#include "users/TFrm_UserList.h"
 
 #include <QAction>
+#include <QMessageBox>
 
 namespace kesvar::gui {
 
@@ -64,6 +71,33 @@ void runOptions(TFrm_Main &m, QWidget *owner)
     options.exec();
 }
 
+// After a restore every window reads the new data: the child windows are closed and the chart
+// opened again, and the operator's authority is read from the restored rows.
+void runBackup(TFrm_Main &m, QWidget *owner, const QString &mode)
+{
+    TFrm_Backup dialog(m.session(), mode == QLatin1String("restore") ? TFrm_Backup::Mode::Restore : TFrm_Backup::Mode::Backup,
+                       owner);
+    QObject::connect(&dialog, &TFrm_Backup::restored, &m, [&m] {
+        m.closeAllChildren();
+        m.LoadAuthority();
+        m.OpenChild(QStringLiteral("TFrm_mainchild"));
+    });
+    dialog.exec();
+}
+
+void runCompaction(TFrm_Main &m, QWidget *owner)
+{
+    m.closeAllChildren();
+    Session &s = m.session();
+    try {
+        DatabaseBackup(*s.db, DatabaseBackup::baseNameFor(s.home->config(), *s.db)).compact();
+        QMessageBox::information(owner, QStringLiteral("成功"), DatabaseBackup::CompactSucceededMessage);
+    } catch (const MaintenanceError &e) {
+        QMessageBox::information(owner, QStringLiteral("警告"), e.message());
+    }
+    m.OpenChild(QStringLiteral("TFrm_mainchild"));
+}
+
 // Runs `slot` of the open window of type W, if one is open.
 template<typename W, typename Slot>
 void onOpen(TFrm_Main &m, const char *commandName, Slot slot)
@@ -78,7 +112,6 @@ void onOpen(TFrm_Main &m, const char *commandName, Slot slot)
 
 // One line per window. Names not wired yet open nothing:
 //   modal (with the values the menus and the chart hand over):
-//     TFrm_UserList, TFrm_ClearData, TFrm_Backup ("backup" / "restore"), Compact,
 //     ImportSpreadsheet ("Custom" / "Goods"), TFrm_AllBill,
 //     TFrm_CountCust / TFrm_CountGoods / TFrm_UserCount / TFrm_R_BillDetail ("CG" / "XS" / "QB"), TFrm_SalePH
 //   child windows with a tab (one instance each; the caption becomes the tab's caption):
@@ -96,6 +129,11 @@ void registerWindows(WindowCatalog &catalog)
     catalog.addModal("TFrm_AddBill", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { openBillWindow(owner, m.session(), v.value(0), v.value(1)); });
     catalog.addModal("ReportDesigner", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { openReportDesigner(owner, m.session(), reportKind(v.value(0))); });
     catalog.addModal("TFrm_Option", [](TFrm_Main &m, QWidget *owner, const QStringList &) { runOptions(m, owner); });
+    catalog.addModal("TFrm_UserList", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_UserList(m.session(), owner).exec(); });
+    catalog.addModal("TFrm_ClearData", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_ClearData(m.session(), owner).exec(); });
+    catalog.addModal("TFrm_Backup", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runBackup(m, owner, v.value(0)); });
+    catalog.addModal("Compact", [](TFrm_Main &m, QWidget *owner, const QStringList &) { runCompaction(m, owner); });
+    catalog.addChild("TFrm_OperationLog", [](TFrm_Main &m) -> QWidget * { return new TFrm_OperationLog(m.session()); });
 }
 
 // The shared commands act on the window that shows them.

@@ -175,7 +175,8 @@ TEST_F(OperatorAccountsTest, FailedLoginsAreLoggedUnderTheNameTried)
     const RowSet log = OperationLog(db()).list({{}, {}, QStringLiteral("Admin"), QStringLiteral("登录失败")});
     ASSERT_EQ(log.rowCount(), 2);
     EXPECT_FALSE(log.value(0, QStringLiteral("Detail")).toString().contains(QStringLiteral("guess")));
-    EXPECT_EQ(log.value(0, QStringLiteral("LogTime")).toDateTime().date(), QDate::currentDate());
+    EXPECT_TRUE(log.value(0, QStringLiteral("LogTime")).toString().startsWith(
+        QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
 }
 
 TEST_F(OperatorAccountsTest, LogFiltersByDayOperatorAndText)
