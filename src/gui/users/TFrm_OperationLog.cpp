@@ -38,6 +38,7 @@ TFrm_OperationLog::TFrm_OperationLog(Session &session, QWidget *parent)
     m_text->setObjectName(QStringLiteral("Edit_Text"));
     m_query->setObjectName(QStringLiteral("Btn_Query"));
     m_operator->setEditable(true);
+    m_operator->setMinimumWidth(120);
     m_operator->addItem(QString());
     m_operator->addItems(OperatorAccounts(*session.db).names());
     m_text->setPlaceholderText(QStringLiteral("单据编号、钢材编号、内容……"));

@@ -93,7 +93,7 @@ TFrm_UserLimit::TFrm_UserLimit(Session &session, Kind kind, int id, QWidget *par
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addWidget(group, 1);
-    resize(620, 460);
+    resize(640, 600);
 
     OperatorAccounts accounts(*m_session.db);
     Combo_User->addItems(accounts.roleNames());
