@@ -10,8 +10,14 @@
 #include "masterdata/MasterDataWindows.h"
 #include "masterdata/TFrm_Custom.h"
 #include "masterdata/TFrm_Goods.h"
+#include "masterdata/MasterDataDialogs.h"
 #include "masterdata/TFrm_Other.h"
 #include "report/ReportPrinting.h"
+#include "stats/TFrm_CountCust.h"
+#include "stats/TFrm_CountGoods.h"
+#include "stats/TFrm_R_BillDetail.h"
+#include "stats/TFrm_SalePH.h"
+#include "stats/TFrm_UserCount.h"
 #include "users/TFrm_ChangePass.h"
 #include "users/TFrm_OperationLog.h"
 #include "users/TFrm_UserList.h"
@@ -98,6 +104,15 @@ void runCompaction(TFrm_Main &m, QWidget *owner)
     m.OpenChild(QStringLiteral("TFrm_mainchild"));
 }
 
+// A statistics window in the mode its opener hands over; an unknown mode is refused in a box.
+template<typename W>
+void runStats(TFrm_Main &m, QWidget *owner, const QString &modeCode)
+{
+    StatsMode mode = StatsMode::All;
+    if (MasterDataDialogs::attempt(owner, [&] { mode = StatsModes::fromCode(modeCode); }))
+        W(m.session(), mode, owner).exec();
+}
+
 // Runs `slot` of the open window of type W, if one is open.
 template<typename W, typename Slot>
 void onOpen(TFrm_Main &m, const char *commandName, Slot slot)
@@ -113,7 +128,6 @@ void onOpen(TFrm_Main &m, const char *commandName, Slot slot)
 // One line per window. Names not wired yet open nothing:
 //   modal (with the values the menus and the chart hand over):
 //     ImportSpreadsheet ("Custom" / "Goods"), TFrm_AllBill,
-//     TFrm_CountCust / TFrm_CountGoods / TFrm_UserCount / TFrm_R_BillDetail ("CG" / "XS" / "QB"), TFrm_SalePH
 //   child windows with a tab (one instance each; the caption becomes the tab's caption):
 //     TFrm_R_ViewDepot, TFrm_DepotWarn, TFrm_DepotDetail, TFrm_DepotCount, TFrm_DepotNum
 // For example:
@@ -134,6 +148,13 @@ void registerWindows(WindowCatalog &catalog)
     catalog.addModal("TFrm_Backup", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runBackup(m, owner, v.value(0)); });
     catalog.addModal("Compact", [](TFrm_Main &m, QWidget *owner, const QStringList &) { runCompaction(m, owner); });
     catalog.addChild("TFrm_OperationLog", [](TFrm_Main &m) -> QWidget * { return new TFrm_OperationLog(m.session()); });
+}
+
+    catalog.addModal("TFrm_CountCust", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_CountCust>(m, owner, v.value(0)); });
+    catalog.addModal("TFrm_CountGoods", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_CountGoods>(m, owner, v.value(0)); });
+    catalog.addModal("TFrm_UserCount", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_UserCount>(m, owner, v.value(0)); });
+    catalog.addModal("TFrm_R_BillDetail", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_R_BillDetail>(m, owner, v.value(0)); });
+    catalog.addModal("TFrm_SalePH", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_SalePH(m.session(), owner).exec(); });
 }
 
 // The shared commands act on the window that shows them.
