@@ -289,12 +289,14 @@ QString DatabaseBackup::restore(const QString &file, const QString &safetyFolder
 void DatabaseBackup::restoreSqlite(const QString &staged)
 {
     const QString live = m_db.sqliteFilePath();
-    // Empties the write-ahead log, so nothing of the old database is left beside the new file.
+    // Moves the write-ahead log into the file, so nothing of the old database is left beside the new one.
     m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     m_db.close();
-    if (QFileInfo(live + QStringLiteral("-wal")).size() > 0) {
+    // The last connection to close removes the write-ahead log: a log still there means another
+    // workstation or program has the database open, and would go on writing into the replaced file.
+    if (QFileInfo::exists(live + QStringLiteral("-wal"))) {
         m_db.reopen();
-        throw DbError(QStringLiteral("the database is in use by another workstation"));
+        throw DbError(QStringLiteral("the database is open in another program or workstation; close it there first"));
     }
     renameInto(staged, live);
     m_db.reopen();

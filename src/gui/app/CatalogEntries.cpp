@@ -148,8 +148,6 @@ void registerWindows(WindowCatalog &catalog)
     catalog.addModal("TFrm_Backup", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runBackup(m, owner, v.value(0)); });
     catalog.addModal("Compact", [](TFrm_Main &m, QWidget *owner, const QStringList &) { runCompaction(m, owner); });
     catalog.addChild("TFrm_OperationLog", [](TFrm_Main &m) -> QWidget * { return new TFrm_OperationLog(m.session()); });
-}
-
     catalog.addModal("TFrm_CountCust", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_CountCust>(m, owner, v.value(0)); });
     catalog.addModal("TFrm_CountGoods", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_CountGoods>(m, owner, v.value(0)); });
     catalog.addModal("TFrm_UserCount", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_UserCount>(m, owner, v.value(0)); });

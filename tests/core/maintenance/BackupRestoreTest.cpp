@@ -136,3 +136,24 @@ TEST_F(BackupRestoreTest, CompactionKeepsTheDataUsable)
 }
 
 } // namespace
+
+namespace {
+
+// Replacing the file under another open connection would leave that connection writing into the
+// old, replaced file: the restore refuses and changes nothing.
+TEST_F(BackupRestoreTest, RestoreIsRefusedWhileAnotherConnectionHasTheFileOpen)
+{
+    if (!db().dialect().isSqlite())
+        GTEST_SKIP() << "the server keeps its own sessions consistent";
+    const QString file = backup().backup(m_folder.filePath(QStringLiteral("bak")));
+    addWarehouse(QStringLiteral("一号库"));
+    auto other = testDatabase().open();
+    EXPECT_THROW(backup().restore(file, m_folder.filePath(QStringLiteral("safety"))), MaintenanceError);
+    EXPECT_TRUE(db().isConnected());
+    EXPECT_EQ(warehouses(), 1);
+    other.reset();
+    backup().restore(file, m_folder.filePath(QStringLiteral("safety")));
+    EXPECT_EQ(warehouses(), 0);
+}
+
+} // namespace
