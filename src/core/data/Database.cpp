@@ -7,9 +7,11 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSysInfo>
+#include <sqlite3.h>
 
 namespace kesvar {
 
@@ -23,6 +25,11 @@ QString engineText(const QSqlError &error)
     if (!error.nativeErrorCode().isEmpty() && !text.contains(error.nativeErrorCode()))
         text += QStringLiteral(" (%1)").arg(error.nativeErrorCode());
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+}
+
+DbError engineError(const QSqlError &error)
+{
+    return DbError(engineText(error), error.nativeErrorCode());
 }
 
 void bindAll(QSqlQuery &query, const QVariantList &params)
@@ -71,13 +78,19 @@ void Database::openConnection()
         db.setConnectOptions(QStringLiteral("connect_timeout=5"));
     }
     if (!db.open())
-        throw DbError(engineText(db.lastError()));
+        throw engineError(db.lastError());
 
     if (m_settings.engine == DbEngine::Sqlite) {
         // WAL with full synchronisation keeps every committed transaction across a crash or power
         // loss and lets readers go on while one workstation writes.
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        // Extended result codes tell a violated unique index (2067) from the other constraint
+        // failures, which all share the primary code 19.
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
+                sqlite3_extended_result_codes(connection, 1);
     } else {
         exec(QStringLiteral("SET client_min_messages TO WARNING"));
         if (!m_settings.schema.isEmpty()) {
@@ -152,7 +165,7 @@ QSqlQuery Database::prepare(const QString &sql) const
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DbError(engineText(query.lastError()));
+        throw engineError(query.lastError());
     return query;
 }
 
@@ -160,7 +173,7 @@ void Database::execPrepared(QSqlQuery &query, const QVariantList &params)
 {
     bindAll(query, params);
     if (!query.exec())
-        throw DbError(engineText(query.lastError()));
+        throw engineError(query.lastError());
 }
 
 QSqlQuery Database::exec(const QString &sql, const QVariantList &params) const
@@ -169,11 +182,11 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params) const
     query.setForwardOnly(true);
     if (params.isEmpty()) {
         if (!query.exec(sql))
-            throw DbError(engineText(query.lastError()));
+            throw engineError(query.lastError());
         return query;
     }
     if (!query.prepare(sql))
-        throw DbError(engineText(query.lastError()));
+        throw engineError(query.lastError());
     execPrepared(query, params);
     return query;
 }

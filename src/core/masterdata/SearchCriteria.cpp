@@ -21,6 +21,11 @@ void SearchCriteria::equals(const QString &column, const QString &text)
         escapeLike(text));
 }
 
+void SearchCriteria::disabled(const QString &flagColumn, bool disabled)
+{
+    add(QStringLiteral("COALESCE(%1, FALSE) = ?").arg(flagColumn), disabled);
+}
+
 void SearchCriteria::add(const QString &condition)
 {
     m_conditions << QLatin1Char('(') + condition + QLatin1Char(')');

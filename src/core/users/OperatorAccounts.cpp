@@ -141,7 +141,7 @@ int OperatorAccounts::add(const OperatorInput &input)
                  .toInt();
     } catch (const DbError &e) {
         // Another workstation added the same name since the check above.
-        if (m_db.dialect().isUniqueViolation(e.text()))
+        if (m_db.dialect().isUniqueViolation(e))
             throw RuleError(DuplicateNameMessage);
         throw;
     }

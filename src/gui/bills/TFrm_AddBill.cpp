@@ -1,5 +1,6 @@
 #include "bills/TFrm_AddBill.h"
 
+#include "app/LogCategories.h"
 #include "app/Session.h"
 #include "bills/BillLineFactory.h"
 #include "bills/BillLineRows.h"
@@ -10,8 +11,10 @@
 #include "bills/TFrm_SelectCust.h"
 #include "bills/TFrm_SelectGoods.h"
 #include "data/Database.h"
+#include "data/DbError.h"
 #include "grid/DataGrid.h"
 #include "grid/GridTableModel.h"
+#include "users/GovernedEntries.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -37,9 +40,6 @@ namespace kesvar::gui {
 
 namespace {
 
-// Authority rows of the bill commands.
-constexpr int kAddRow = 16, kEditRow = 17, kDelRow = 18, kPrintRow = 19, kCheckRow = 20, kUnCheckRow = 21;
-
 BillCommandActions &registeredActions()
 {
     static BillCommandActions actions;
@@ -55,6 +55,16 @@ QComboBox *editableCombo(const QStringList &items)
     combo->addItems(items);
     combo->setCurrentText(QString());
     return combo;
+}
+
+// The user reads the system's message; the engine's own words go to the log.
+void logEngineError(const char *action, const QString &billCode, const std::exception &error)
+{
+    if (const auto *engine = dynamic_cast<const DbError *>(&error))
+        qCWarning(lcBills).noquote() << "bill" << action << billCode << "refused by the engine, code"
+                                     << engine->nativeCode() << ":" << engine->text();
+    else
+        qCWarning(lcBills).noquote() << "bill" << action << billCode << "failed:" << error.what();
 }
 
 } // namespace
@@ -126,12 +136,14 @@ void TFrm_AddBill::bindCommands(const BillCommandActions &actions)
             connect(action, &QAction::triggered, this, slot, Qt::UniqueConnection);
 }
 
-QToolButton *TFrm_AddBill::addToolButton(const QString &caption, int authorityRow, QAction **shared,
+QToolButton *TFrm_AddBill::addToolButton(const QString &caption, const QString &command, QAction **shared,
                                          void (TFrm_AddBill::*slot)())
 {
     auto *button = new QToolButton;
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Without the main window's shared command, the operator's authority for it decides.
+    const int authorityRow = GovernedEntries::rowFor(command);
     connect(button, &QToolButton::clicked, this, [this, authorityRow, shared, slot] {
         QAction *action = shared ? *shared : nullptr;
         if (action) {
@@ -159,23 +171,28 @@ void TFrm_AddBill::buildLayout()
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setSizeGripEnabled(true);
     auto *toolbar = new QToolBar;
-    m_tbAdd = addToolButton(QStringLiteral("添加"), kAddRow, &m_shared.addBill, &TFrm_AddBill::AddBillExecute);
-    m_tbEdit = addToolButton(QStringLiteral("编辑"), kEditRow, &m_shared.editBill, &TFrm_AddBill::EditBillExecute);
-    m_tbDel = addToolButton(QStringLiteral("删除"), kDelRow, &m_shared.delBill, &TFrm_AddBill::DelBillExecute);
-    m_tbSave = addToolButton(QStringLiteral("保存"), 0, &m_shared.saveBill, &TFrm_AddBill::SaveBillExecute);
-    m_tbCancel = addToolButton(QStringLiteral("取消"), 0, nullptr, &TFrm_AddBill::TB_CannelClick);
-    m_tbCheck = addToolButton(QStringLiteral("审核"), kCheckRow, &m_shared.checkBill, &TFrm_AddBill::CheckBillExecute);
-    m_tbUnCheck =
-        addToolButton(QStringLiteral("反审"), kUnCheckRow, &m_shared.unCheckBill, &TFrm_AddBill::UnCheckBillExecute);
-    m_tbPrior = addToolButton(QStringLiteral("前单"), 0, nullptr, &TFrm_AddBill::TB_PriorClick);
-    m_tbNext = addToolButton(QStringLiteral("后单"), 0, nullptr, &TFrm_AddBill::TB_NextClick);
+    m_tbAdd = addToolButton(QStringLiteral("添加"), QStringLiteral("AddBill"), &m_shared.addBill,
+                            &TFrm_AddBill::AddBillExecute);
+    m_tbEdit = addToolButton(QStringLiteral("编辑"), QStringLiteral("EditBill"), &m_shared.editBill,
+                             &TFrm_AddBill::EditBillExecute);
+    m_tbDel = addToolButton(QStringLiteral("删除"), QStringLiteral("DelBill"), &m_shared.delBill,
+                            &TFrm_AddBill::DelBillExecute);
+    m_tbSave = addToolButton(QStringLiteral("保存"), QStringLiteral("SaveBill"), &m_shared.saveBill,
+                             &TFrm_AddBill::SaveBillExecute);
+    m_tbCancel = addToolButton(QStringLiteral("取消"), QString(), nullptr, &TFrm_AddBill::TB_CannelClick);
+    m_tbCheck = addToolButton(QStringLiteral("审核"), QStringLiteral("CheckBill"), &m_shared.checkBill,
+                              &TFrm_AddBill::CheckBillExecute);
+    m_tbUnCheck = addToolButton(QStringLiteral("反审"), QStringLiteral("UnCheckBill"), &m_shared.unCheckBill,
+                                &TFrm_AddBill::UnCheckBillExecute);
+    m_tbPrior = addToolButton(QStringLiteral("前单"), QString(), nullptr, &TFrm_AddBill::TB_PriorClick);
+    m_tbNext = addToolButton(QStringLiteral("后单"), QString(), nullptr, &TFrm_AddBill::TB_NextClick);
     m_tbPrint = new QToolButton;
     m_tbPrint->setText(QStringLiteral("打印"));
     connect(m_tbPrint, &QToolButton::clicked, this, [this] {
         if (m_shared.print && m_shared.print->isEnabled())
             m_shared.print->trigger(); // the print command reads shownBillCode()
     });
-    m_tbExit = addToolButton(QStringLiteral("退  出"), 0, nullptr, &TFrm_AddBill::TB_ExitClick);
+    m_tbExit = addToolButton(QStringLiteral("退  出"), QString(), nullptr, &TFrm_AddBill::TB_ExitClick);
     for (QToolButton *b : {m_tbAdd, m_tbEdit, m_tbDel, m_tbSave, m_tbCancel})
         toolbar->addWidget(b);
     toolbar->addSeparator();
@@ -541,8 +558,13 @@ void TFrm_AddBill::SaveBillExecute()
     SaveOutcome outcome;
     try {
         outcome = actions().save(bill, m_isNewBill);
-    } catch (const std::exception &) {
+    } catch (const RuleError &e) {
+        // Approved or deleted on another workstation meanwhile: the bill stays as typed.
+        inform(e.message());
+        return;
+    } catch (const std::exception &e) {
         // Nothing was written; the bill stays as typed so that "保存" can be pressed again.
+        logEngineError("save", bill.header.billCode, e);
         inform(BillActions::SaveFailedMessage);
         return;
     }
@@ -571,7 +593,8 @@ void TFrm_AddBill::DelBillExecute()
     }
     try {
         actions().remove(code);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logEngineError("delete", code, e);
         inform(BillActions::DeleteFailedMessage);
         return;
     }
@@ -596,7 +619,12 @@ void TFrm_AddBill::changeApproval(bool approve)
     }
     const bool confirmed = askYesNo(approve ? BillActions::ApproveQuestion : BillActions::UnapproveQuestion);
     if (confirmed) {
-        actions().setApproved(code, approve);
+        try {
+            actions().setApproved(code, approve);
+        } catch (const RuleError &e) {
+            inform(e.message());
+            return;
+        }
         m_bill.header.approved = approve;
     }
     // Declining shows the status the bill keeps.

@@ -88,7 +88,9 @@ protected:
 
 private:
     void buildLayout();
-    QToolButton *addToolButton(const QString &caption, int authorityRow, QAction **shared, void (TFrm_AddBill::*slot)());
+    // `command`: the shared command's name, whose authority governs the button ("" for none).
+    QToolButton *addToolButton(const QString &caption, const QString &command, QAction **shared,
+                               void (TFrm_AddBill::*slot)());
     void FormShow();
     void ShowHeader(const Bill &bill);
     void ClearHeader();

@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "bills/PickerSearch.h"
 #include "grid/DataGrid.h"
+#include "masterdata/Products.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -132,23 +133,23 @@ void TFrm_SelectGoods::clearCriteria()
 
 void TFrm_SelectGoods::refresh()
 {
-    m_available->setRows(PickerSearch::currentProducts(*m_session.db));
+    m_available->setRows(Products(*m_session.db).list());
     m_chosen = RowSet(m_available->rows().columns());
     showSelection();
 }
 
 void TFrm_SelectGoods::search()
 {
-    PickerSearch::ProductCriteria c;
-    c.code = m_code->text();
-    c.quickCode = m_quickCode->text();
-    c.name = m_name->text();
-    c.spec = m_spec->text();
-    c.grade = m_grade->currentText();
-    c.material = m_material->currentText();
-    c.origin = m_origin->currentText();
+    ProductSearch c;
+    c.goodsCode = m_code->text();
+    c.barcode = m_quickCode->text();
+    c.goodsName = m_name->text();
+    c.goodsUnit = m_spec->text();
+    c.goodstype = m_grade->currentText();
+    c.goodscz = m_material->currentText();
+    c.goodscd = m_origin->currentText();
     c.disabled = m_disabled->isChecked();
-    showFound(m_available, PickerSearch::products(*m_session.db, c));
+    showFound(m_available, Products(*m_session.db).search(c));
 }
 
 void TFrm_SelectGoods::addCurrentToSelection()

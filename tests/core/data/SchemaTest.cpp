@@ -106,15 +106,26 @@ TEST_F(DatabaseTest, CaseInsensitiveKeys)
     EXPECT_NO_THROW(db().exec("SELECT cbPrice, CBPRICE, cbprice FROM t_billdetail"));
 }
 
-TEST_F(DatabaseTest, UniqueCodesAreRefusedByTheStore)
+TEST_F(DatabaseTest, UniqueCodesAreRefusedByTheStoreAndRecognisedByTheEngineCode)
 {
     db().exec("INSERT INTO T_Goods (GoodsCode, GoodsName) VALUES ('G1', 'a')");
     try {
         db().exec("INSERT INTO T_Goods (GoodsCode, GoodsName) VALUES ('G1', 'b')");
         FAIL() << "duplicate product code accepted";
     } catch (const DbError &e) {
-        EXPECT_TRUE(db().dialect().isUniqueViolation(e.text())) << e.text().toStdString();
+        EXPECT_FALSE(e.nativeCode().isEmpty()) << e.text().toStdString();
+        EXPECT_TRUE(db().dialect().isUniqueViolation(e)) << e.nativeCode().toStdString();
+        // Recognised by the code alone, whatever the text says (it changes with the engine's language).
+        EXPECT_TRUE(db().dialect().isUniqueViolation(DbError(QStringLiteral("?"), e.nativeCode())));
     }
+    // Other refusals are not taken for a duplicate, even when their text looks like one.
+    try {
+        db().exec("INSERT INTO no_such_table (x) VALUES (1)");
+        FAIL() << "insert into a missing table accepted";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(db().dialect().isUniqueViolation(e)) << e.nativeCode().toStdString();
+    }
+    EXPECT_FALSE(db().dialect().isUniqueViolation(DbError(QStringLiteral("UNIQUE constraint failed; duplicate key"))));
     db().exec("INSERT INTO T_Bill (BillCode) VALUES ('CR-2011-03-05-0001')");
     EXPECT_THROW(db().exec("INSERT INTO T_Bill (BillCode) VALUES ('CR-2011-03-05-0001')"), DbError);
 }

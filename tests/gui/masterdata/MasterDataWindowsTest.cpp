@@ -1,6 +1,8 @@
 #include "TestDatabase.h"
 
 #include "app/Session.h"
+#include "bills/TFrm_SelectCust.h"
+#include "bills/TFrm_SelectGoods.h"
 #include "grid/DataGrid.h"
 #include "grid/GridTableModel.h"
 #include "masterdata/Dictionaries.h"
@@ -395,4 +397,69 @@ TEST_F(MasterDataWindows, CompanyDialogSavesTrimmedTexts)
     dialog.Btn_OkClick();
     EXPECT_EQ(messages.texts, QStringList{"您的公司信息已保存！"});
     EXPECT_EQ(db().scalar("SELECT Company FROM T_Company").toString(), "钢's 公司");
+}
+
+TEST_F(MasterDataWindows, OpenListsShowWhatOtherWindowsOfTheProgramSaveWithoutARefresh)
+{
+    TFrm_Goods products(session());
+    TFrm_Custom partners(session());
+    TFrm_Depot warehouses(session());
+    EXPECT_EQ(products.cursor().rows().rowCount(), 0);
+
+    // The product editor, opened from elsewhere (not from this list), adds a product.
+    RecordCursor cursor("GoodsCode", [this] { return Products(db()).list(); });
+    cursor.reload();
+    TFrm_AddGoods editor(session(), cursor, true);
+    editor.Edit_GoodsCode->setText("N1");
+    editor.Edit_GoodsName->setText("新钢材");
+    ASSERT_TRUE(editor.TB_SaveClick()) << messages.texts.join('|').toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(products.cursor().rows().rowCount(), 1);
+    EXPECT_EQ(products.statusBar()->currentMessage(), "当前共有 1 条记录");
+    EXPECT_EQ(partners.cursor().rows().rowCount(), 0); // not its kind: not read again
+
+    // A list keeps its search when it follows a change.
+    products.Edit_Name->setText("圆");
+    products.runSearch();
+    Products(db()).add(product("R1", "圆钢"), {});
+    Products(db()).add(product("F1", "扁钢"), {});
+    QApplication::processEvents();
+    ASSERT_EQ(products.cursor().rows().rowCount(), 1);
+    EXPECT_EQ(products.cursor().currentCode(), "R1");
+
+    Partner partner;
+    partner.custCode = "C1";
+    partner.custName = "华东钢贸";
+    Partners(db()).add(partner);
+    QApplication::processEvents();
+    EXPECT_EQ(partners.cursor().rows().rowCount(), 1);
+
+    // While a name is being typed the warehouse list waits, and catches up once back to browsing.
+    warehouses.addRecord();
+    Warehouses(db()).add("三号库");
+    QApplication::processEvents();
+    EXPECT_EQ(warehouses.list()->rowCount(), 3); // the two stored and the new empty row
+    warehouses.cancelRecord();
+    QApplication::processEvents();
+    EXPECT_EQ(warehouses.list()->rowCount(), 3);
+    EXPECT_EQ(warehouses.list()->item(2, 0)->text(), "三号库");
+}
+
+TEST_F(MasterDataWindows, ARecordWhoseFlagWasNeverWrittenIsEnabledInTheListsAndThePickersAlike)
+{
+    db().exec("INSERT INTO T_Goods (GoodsCode, GoodsName) VALUES ('N1', '无标记')");
+    db().exec("INSERT INTO T_Custom (CustCode, CustName) VALUES ('C1', '无标记单位')");
+    TFrm_Goods products(session());
+    TFrm_SelectGoods productPicker(session());
+    TFrm_Custom partners(session());
+    TFrm_SelectCust partnerPicker(session());
+    EXPECT_EQ(products.cursor().rows().rowCount(), 1);
+    EXPECT_EQ(productPicker.availableGrid()->rows().rowCount(), 1);
+    EXPECT_EQ(partners.cursor().rows().rowCount(), 1);
+    partnerPicker.refresh(); // current partners only
+    EXPECT_EQ(partnerPicker.list()->rows().rowCount(), 1);
+
+    products.CB_Flag->setChecked(true);
+    products.runSearch();
+    EXPECT_EQ(products.cursor().rows().rowCount(), 0);
 }
