@@ -10,7 +10,7 @@ packages=(
   libsodium-dev libxlsxwriter-dev libminizip-dev libfreexl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick poppler-utils
 )
 if [[ "${KESVAR_WITH_POSTGRES:-0}" == 1 ]]; then
   packages+=(postgresql postgresql-contrib)

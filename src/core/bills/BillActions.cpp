@@ -125,7 +125,8 @@ SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
     // A transfer's partner field holds the destination warehouse; its prices are remembered unpartnered.
     const QString partner = type->isTransfer() ? QString() : header.custName.trimmed();
     for (const BillLine &line : outcome.bill.lines)
-        PriceMemory::RememberLinePrice(m_db, partner, line.goodsCode, header.billType, line.price(), today);
+        PriceMemory::RememberLinePrice(m_db, partner, line.goodsCode, header.billType, line.price(), line.cjtype(),
+                                       today);
     const QString totalBefore = isNew ? QString() : storedTotal(m_db, header.billCode);
     writeLines(header.billCode, outcome.bill.lines, isNew);
     OperationLog(m_db).write(isNew ? OperationLog::Added : OperationLog::Edited, DataKind::Bill, header.billCode,

@@ -29,8 +29,7 @@ SaveOutcome BillEntry::save(const BillRequest &request, const QDate &today)
         const std::optional<BillProduct> product = BillProducts::find(m_db, l.goodsCode);
         if (!product)
             throw RuleError(unknownProductMessage(l.goodsCode));
-        const QString cjtype = l.cjtype.isEmpty() ? BillLine::ByCount : l.cjtype;
-        BillLine line = BillLineFactory::newLine(m_db, *product, type->name, partner, cjtype);
+        BillLine line = BillLineFactory::newLine(m_db, *product, type->name, partner, l.cjtype);
         if (l.price) {
             line.setPrice(*l.price);
             if (!type->costFromStock())

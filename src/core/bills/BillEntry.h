@@ -13,7 +13,7 @@ class Database;
 struct LineRequest
 {
     QString goodsCode;
-    QString cjtype; // empty: "数量"
+    QString cjtype; // empty: the remembered basis, else "数量"
     double number = 0;
     double weight = 0;
     std::optional<double> price;

@@ -20,6 +20,9 @@ public:
     void contains(const QString &column, const QString &text);
     // Column equals the whole text; nothing when the text is empty.
     void equals(const QString &column, const QString &text);
+    // One of the columns contains, or equals, the text (a clerk's text that may be a code or a name).
+    void containsAny(const QStringList &columns, const QString &text);
+    void equalsAny(const QStringList &columns, const QString &text);
     // Disabled rows only, or enabled ones. A flag never written (NULL) counts as enabled everywhere.
     void disabled(const QString &flagColumn, bool disabled);
     // A condition without values, such as "gys = TRUE".

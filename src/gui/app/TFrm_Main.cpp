@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -262,8 +263,11 @@ void TFrm_Main::buildMenus()
 
     QMenu *help = bar->addMenu(QStringLiteral("帮助文件"));
     QAction *helpFile = addItem(help, QStringLiteral("帮助文档"), QStringLiteral("Menu_Help"), [this] {
-        if (m_session.home)
-            HelpLinks::openHelp(m_session.home->folder());
+        if (!m_session.home)
+            return;
+        const QString trouble = HelpLinks::openHelp(m_session.home->folder());
+        if (!trouble.isEmpty())
+            QMessageBox::information(this, QStringLiteral("帮助文件"), trouble);
     });
     helpFile->setIconText(QStringLiteral("帮助文件"));
     helpFile->setIcon(builtInIcon(QStringLiteral("help")));

@@ -7,6 +7,7 @@
 #include "bills/BillNumbering.h"
 #include "bills/BillStore.h"
 #include "bills/BillTypes.h"
+#include "bills/PartnerLookup.h"
 #include "bills/PickerSearch.h"
 #include "bills/TFrm_SelectCust.h"
 #include "bills/TFrm_SelectGoods.h"
@@ -101,12 +102,16 @@ TFrm_AddBill::TFrm_AddBill(Session &session, const QString &billTypeName, const 
                                                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         return answer == QMessageBox::Save ? 0 : answer == QMessageBox::Discard ? 1 : 2;
     };
-    pickProducts = [this] {
+    pickProducts = [this](const QString &typed) {
         TFrm_SelectGoods picker(m_session, this);
+        if (!typed.isEmpty())
+            picker.startWith(typed);
         return picker.exec() == QDialog::Accepted ? picker.selectedProducts() : QList<BillProduct>();
     };
-    pickPartner = [this] {
+    pickPartner = [this](const QString &typed) {
         TFrm_SelectCust picker(m_session, this);
+        if (!typed.isEmpty())
+            picker.startWith(typed, PartnerLookup::kindFor(m_billTypeName));
         return picker.exec() == QDialog::Accepted ? picker.chosenName() : QString();
     };
     buildLayout();
@@ -701,7 +706,7 @@ void TFrm_AddBill::BT_SelGoodsClick()
 {
     if (m_state == State::Browse)
         return;
-    addProducts(pickProducts());
+    addProducts(pickProducts(QString()));
 }
 
 void TFrm_AddBill::addProducts(const QList<BillProduct> &products)
@@ -745,9 +750,30 @@ void TFrm_AddBill::Edit_CustNameButtonClick()
 {
     if (m_state == State::Browse)
         return;
-    const QString name = pickPartner();
+    const QString name = pickPartner(m_custName->text().trimmed());
     if (!name.isEmpty())
         m_custName->setText(name);
+}
+
+bool TFrm_AddBill::lookUpTypedPartner()
+{
+    const QString typed = m_custName->text().trimmed();
+    if (typed.isEmpty())
+        return true;
+    const PartnerKind kind = PartnerLookup::kindFor(m_billTypeName);
+    const QStringList exact = PartnerLookup::exactMatches(*m_session.db, typed, kind);
+    if (exact.size() == 1) {
+        m_custName->setText(exact.first());
+        return true;
+    }
+    // A name that is no partner's stays as typed; the bill keeps it.
+    if (exact.isEmpty() && PartnerLookup::containing(*m_session.db, typed, kind).isEmpty())
+        return true;
+    const QString chosen = pickPartner(typed);
+    if (chosen.isEmpty())
+        return false;
+    m_custName->setText(chosen);
+    return true;
 }
 
 void TFrm_AddBill::moveToNextCell()
@@ -796,6 +822,24 @@ bool TFrm_AddBill::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_custName && key->key() == Qt::Key_F4) {
         Edit_CustNameButtonClick();
         return true;
+    }
+    if (watched == m_custName && enter) {
+        if (lookUpTypedPartner())
+            focusNextChild();
+        return true;
+    }
+    // Typing where a product goes (the code column, or an empty line grid) opens the product
+    // picker with what was typed.
+    if (watched == m_grid && !key->text().isEmpty() && key->text().at(0).isPrint()
+        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const QModelIndex current = m_grid->currentIndex();
+        const QString field = current.isValid() ? m_grid->tableModel()->columns().value(current.column()).field : QString();
+        if (m_bill.lines.isEmpty() || field.compare(QStringLiteral("GoodsCode"), Qt::CaseInsensitive) == 0) {
+            // Opened once this key press is done with, so that the picker's boxes start clean.
+            QMetaObject::invokeMethod(this, [this, typed = key->text()] { addProducts(pickProducts(typed)); },
+                                      Qt::QueuedConnection);
+            return true;
+        }
     }
     // Enter in a header field goes on to the next one, and from the remark into the lines.
     if (enter && m_headerFields.contains(watched)) {

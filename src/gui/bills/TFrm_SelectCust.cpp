@@ -72,6 +72,12 @@ TFrm_SelectCust::TFrm_SelectCust(Session &session, QWidget *parent)
     m_list->setFocus();
 }
 
+void TFrm_SelectCust::startWith(const QString &typed, PartnerKind kind)
+{
+    showFound(m_list, PartnerLookup::containing(*m_session.db, typed, kind));
+    m_list->setFocus();
+}
+
 void TFrm_SelectCust::clearCriteria()
 {
     for (QLineEdit *box : {m_code, m_quickCode, m_name, m_tel, m_contact})

@@ -210,6 +210,7 @@ void TFrm_AddGoods::prepareNew()
     } else {
         resetToDefaults();
     }
+    loadOpeningStock(); // the code box is empty: every warehouse, no figures
     Edit_GoodsCode->setFocus();
 }
 
@@ -291,6 +292,7 @@ void TFrm_AddGoods::save(bool asNew)
 void TFrm_AddGoods::afterAdd()
 {
     resetToDefaults();
+    loadOpeningStock();
     Edit_GoodsCode->setFocus();
 }
 

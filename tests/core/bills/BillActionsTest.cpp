@@ -102,6 +102,52 @@ TEST_F(BillTest, PriceMemoryProposesTheLastPriceForTheSamePartnerAndType)
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM T_momeryprice WHERE lastprice > ? AND lastdate = ?", {129.5, today}), 1);
 }
 
+TEST_F(BillTest, RememberedPriceKeepsItsPricingBasis)
+{
+    const QString customer = QStringLiteral("华东建工集团有限公司");
+    saveNew({header(BillTypes::SalesDelivery, customer), {line("LW-18", BillLine::ByWeight, 50, 1.13, 4194)}});
+    EXPECT_EQ(db().scalar("SELECT cjtype FROM T_momeryprice").toString(), BillLine::ByWeight);
+
+    // The next pick for that customer is a weight line at the remembered ton price.
+    BillLine picked = BillLineFactory::newLine(db(), product("LW-18"), BillTypes::SalesDelivery, customer);
+    EXPECT_EQ(picked.cjtype(), BillLine::ByWeight);
+    EXPECT_DOUBLE_EQ(picked.price(), 4194);
+    picked.setNumber(50);
+    picked.setWeight(1.13);
+    EXPECT_DOUBLE_EQ(picked.money(), 1.13 * 4194);
+
+    struct Case { const char *why; QString requested; QString cjtype; double price; };
+    const Case cases[] = {
+        // A line asked for per piece does not take a ton price: the piece list price instead.
+        {"count asked", BillLine::ByCount, BillLine::ByCount, 50},
+        {"weight asked", BillLine::ByWeight, BillLine::ByWeight, 4194},
+        // Any basis other than "数量" is a price per weight.
+        {"other weight word", QStringLiteral("吨"), QStringLiteral("吨"), 4194},
+    };
+    for (const Case &c : cases) {
+        const BillLine l = BillLineFactory::newLine(db(), product("LW-18"), BillTypes::SalesDelivery, customer, c.requested);
+        EXPECT_EQ(l.cjtype(), c.cjtype) << c.why;
+        EXPECT_DOUBLE_EQ(l.price(), c.price) << c.why;
+    }
+
+    // A later count-priced sale is remembered with its own basis.
+    saveNew({header(BillTypes::SalesDelivery, customer), {line("LW-18", BillLine::ByCount, 10, 0, 95)}});
+    picked = BillLineFactory::newLine(db(), product("LW-18"), BillTypes::SalesDelivery, customer);
+    EXPECT_EQ(picked.cjtype(), BillLine::ByCount);
+    EXPECT_DOUBLE_EQ(picked.price(), 95);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM T_momeryprice"), 1);
+
+    // A row remembered before the basis was kept proposes "数量" and its price, as it always did.
+    db().exec("UPDATE T_momeryprice SET cjtype = NULL, lastprice = 88");
+    picked = BillLineFactory::newLine(db(), product("LW-18"), BillTypes::SalesDelivery, customer);
+    EXPECT_EQ(picked.cjtype(), BillLine::ByCount);
+    EXPECT_DOUBLE_EQ(picked.price(), 88);
+    // A product without memory: "数量" and the piece list price.
+    picked = BillLineFactory::newLine(db(), product("YG-20"), BillTypes::SalesDelivery, customer);
+    EXPECT_EQ(picked.cjtype(), BillLine::ByCount);
+    EXPECT_DOUBLE_EQ(picked.price(), 30);
+}
+
 TEST_F(BillTest, SalesCostIsTheStockAverageOfCostPrices)
 {
     EXPECT_EQ(BillLineFactory::newLine(db(), product("LW-18"), BillTypes::SalesDelivery, "客户").cbprice, 0);

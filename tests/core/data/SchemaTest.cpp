@@ -155,6 +155,26 @@ TEST(SchemaUpgrade, OlderDatabaseKeepsItsRowsAndGainsNewIndexes)
     EXPECT_EQ(again->scalar("SELECT COUNT(*) FROM T_Goods").toInt(), 1);
 }
 
+TEST(SchemaUpgrade, RememberedPricesGainAnEmptyBasisAndTheOpeningBasisItsPickList)
+{
+    KESVAR_SKIP_WITHOUT_ENGINE();
+    test::TestDatabase testDb;
+    {
+        auto old = testDb.connectOnly();
+        SchemaBuilder(*old).createAt(2);
+        old->exec("INSERT INTO T_momeryprice (CustName, GoodsCode, Sort, lastprice) VALUES ('客户', 'G1', '销售出库', 4194)");
+        old->exec("UPDATE T_FieldShow SET combo = 0, com_table = '' WHERE TableName = 'DepotStart'");
+    }
+    auto upgraded = testDb.open();
+    const RowSet row = upgraded->select("SELECT lastprice, cjtype FROM T_momeryprice");
+    ASSERT_EQ(row.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(row.value(0, 0).toDouble(), 4194);
+    EXPECT_TRUE(row.value(0, 1).isNull());
+    EXPECT_EQ(upgraded->scalar("SELECT combo FROM T_FieldShow WHERE TableName = 'DepotStart' AND Field = 'Cjtype'").toInt(), 1);
+    EXPECT_EQ(upgraded->scalar("SELECT COUNT(*) FROM T_FieldShow WHERE combo = 1 AND com_table <> ''").toInt(),
+              upgraded->scalar("SELECT COUNT(*) FROM T_FieldShow WHERE combo = 1").toInt());
+}
+
 TEST(SchemaUpgrade, NewerDatabaseIsRefused)
 {
     KESVAR_SKIP_WITHOUT_ENGINE();

@@ -103,7 +103,7 @@ private:
 
 } // namespace
 
-TEST_F(MasterDataWindows, ProductEditorAddsWithOpeningStockAndKeepsTheGridForTheNext)
+TEST_F(MasterDataWindows, ProductEditorAddsWithOpeningStockAndStartsTheNextWithoutIt)
 {
     RecordCursor cursor("GoodsCode", [this] { return Products(db()).list(); });
     cursor.reload();
@@ -127,11 +127,25 @@ TEST_F(MasterDataWindows, ProductEditorAddsWithOpeningStockAndKeepsTheGridForThe
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->dprice, 350.5);
     EXPECT_EQ(Products(db()).openingStock("A1").at(1).startNum, 4.0);
-    // Ready for the next product, with the opening figures carried over.
+    // Ready for the next product: every warehouse again, with empty cells.
     EXPECT_TRUE(editor.AddMode());
     EXPECT_TRUE(editor.Edit_GoodsCode->text().isEmpty());
-    EXPECT_EQ(editor.DBGridEh1->rows().value(1, "StartNum").toDouble(), 4.0);
+    const RowSet &grid = editor.DBGridEh1->rows();
+    ASSERT_EQ(grid.rowCount(), 2);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (const char *field : {"StartNum", "Startweight", "StartPrice", "Cjtype"})
+            EXPECT_TRUE(grid.value(r, field).toString().isEmpty()) << field;
+
+    // The next product saved without touching the grid has no opening stock.
+    editor.Edit_GoodsCode->setText("A2");
+    editor.Edit_GoodsName->setText("扁钢");
+    ASSERT_TRUE(editor.TB_SaveClick()) << messages.texts.join('|').toStdString();
+    for (const OpeningStock &o : Products(db()).openingStock("A2"))
+        EXPECT_EQ(o.startNum.value_or(0), 0) << o.depotName.toStdString();
     EXPECT_TRUE(messages.texts.isEmpty());
+
+    // The basis cell offers the two bases.
+    EXPECT_EQ(editor.DBGridEh1->pickList("Cjtype"), (QStringList{"数量", "重量"}));
 }
 
 TEST_F(MasterDataWindows, ProductEditorRefusalsShowTheMessageAndSaveNothing)
@@ -193,6 +207,8 @@ TEST_F(MasterDataWindows, ProductEditorWalksTheListAndCopiesIntoNew)
     EXPECT_TRUE(editor.Edit_GoodsCode->text().isEmpty());
     EXPECT_TRUE(editor.Edit_GoodsName->text().isEmpty());
     EXPECT_EQ(editor.Edit_GoodsUnit->text(), "φ20");
+    // The copy takes the product's values, not its opening stock.
+    EXPECT_TRUE(editor.DBGridEh1->rows().value(0, "StartNum").toString().isEmpty());
 
     // Editing the code moves the product; a second save of the same boxes still works.
     TFrm_AddGoods edit(session(), cursor, false);
