@@ -174,9 +174,13 @@ QString DatabaseBackup::safetyCopy(const QString &folder)
 {
     if (!QDir().mkpath(folder))
         throw DbError(QStringLiteral("cannot create the folder \"%1\"").arg(folder));
-    const QString path = QDir(folder).absoluteFilePath(
+    const QString stem = QDir(folder).absoluteFilePath(
         m_baseName + QStringLiteral("_before_restore")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + fileExtension());
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss")));
+    // Never over an earlier safety copy: it may be the very file being restored.
+    QString path = stem + fileExtension();
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = stem + QStringLiteral("_%1").arg(n) + fileExtension();
     dumpTo(path);
     return path;
 }
