@@ -3,9 +3,11 @@
 #include "app/TFrm_Main.h"
 #include "app/WindowCatalog.h"
 #include "bills/TFrm_AddBill.h"
+#include "bills/TFrm_AllBill.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/TFrm_Backup.h"
 #include "maintenance/TFrm_ClearData.h"
+#include "maintenance/TFrm_Import.h"
 #include "maintenance/TFrm_Option.h"
 #include "masterdata/MasterDataWindows.h"
 #include "masterdata/TFrm_Custom.h"
@@ -126,8 +128,6 @@ void onOpen(TFrm_Main &m, const char *commandName, Slot slot)
 } // namespace
 
 // One line per window. Names not wired yet open nothing:
-//   modal (with the values the menus and the chart hand over):
-//     ImportSpreadsheet ("Custom" / "Goods"), TFrm_AllBill,
 //   child windows with a tab (one instance each; the caption becomes the tab's caption):
 //     TFrm_R_ViewDepot, TFrm_DepotWarn, TFrm_DepotDetail, TFrm_DepotCount, TFrm_DepotNum
 // For example:
@@ -142,6 +142,8 @@ void registerWindows(WindowCatalog &catalog)
     catalog.addModal("TFrm_Company", [](TFrm_Main &m, QWidget *owner, const QStringList &) { openCompany(owner, m.session()); });
     catalog.addModal("TFrm_AddBill", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { openBillWindow(owner, m.session(), v.value(0), v.value(1)); });
     catalog.addModal("ReportDesigner", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { openReportDesigner(owner, m.session(), reportKind(v.value(0))); });
+    catalog.addModal("TFrm_AllBill", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_AllBill(m.session(), owner).exec(); });
+    catalog.addModal("ImportSpreadsheet", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runSpreadsheetImport(owner, m.session(), v.value(0)); });
     catalog.addModal("TFrm_Option", [](TFrm_Main &m, QWidget *owner, const QStringList &) { runOptions(m, owner); });
     catalog.addModal("TFrm_UserList", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_UserList(m.session(), owner).exec(); });
     catalog.addModal("TFrm_ClearData", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_ClearData(m.session(), owner).exec(); });
