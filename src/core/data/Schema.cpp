@@ -90,6 +90,9 @@ std::vector<IndexDef> buildIndexes()
         {"IX_DepotStart_GoodsCode", "T_DepotStart", "GoodsCode", false, 2},
         {"IX_FieldShow_TableName", "T_FieldShow", "TableName", false, 2},
         {"IX_momeryprice_Key", "T_momeryprice", "GoodsCode, CustName, Sort", false, 2},
+        // Stock figures read a product's lines and each line's bill header from these alone.
+        {"IX_BillDetail_Stock", "T_BillDetail", "GoodsCode, BillCode, Number, weight, cbprice, Cjtype, Price", false, 3},
+        {"IX_Bill_Stock", "T_Bill", "BillCode, AddDate, sign, DepotName, diaobo", false, 3},
     };
 }
 

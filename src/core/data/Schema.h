@@ -39,7 +39,8 @@ struct IndexDef
 namespace Schema {
 
 // Version 1: the tables and the unique keys. Version 2: indexes for bill lookups and reports.
-constexpr int CurrentVersion = 2;
+// Version 3: covering indexes for the stock figures.
+constexpr int CurrentVersion = 3;
 
 const std::vector<TableDef> &tables();
 const std::vector<IndexDef> &indexes();

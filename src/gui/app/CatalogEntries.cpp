@@ -8,6 +8,11 @@
 #include "masterdata/TFrm_Goods.h"
 #include "masterdata/TFrm_Other.h"
 #include "report/ReportPrinting.h"
+#include "stock/TFrm_DepotCount.h"
+#include "stock/TFrm_DepotDetail.h"
+#include "stock/TFrm_DepotNum.h"
+#include "stock/TFrm_DepotWarn.h"
+#include "stock/TFrm_R_ViewDepot.h"
 #include "users/TFrm_ChangePass.h"
 
 #include <QAction>
@@ -74,6 +79,17 @@ void onOpen(TFrm_Main &m, const char *commandName, Slot slot)
     });
 }
 
+// A stock window as a child window, its record count in the main window's status panel.
+template<typename W>
+void addStockWindow(WindowCatalog &catalog, const char *windowClass)
+{
+    catalog.addChild(QString::fromLatin1(windowClass), [](TFrm_Main &m) -> QWidget * {
+        auto *window = new W(m.session());
+        QObject::connect(window, &StockWindow::statusMessage, &m, &TFrm_Main::setStatusMessage);
+        return window;
+    });
+}
+
 } // namespace
 
 // One line per window. Names not wired yet open nothing:
@@ -81,10 +97,6 @@ void onOpen(TFrm_Main &m, const char *commandName, Slot slot)
 //     TFrm_UserList, TFrm_ClearData, TFrm_Backup ("backup" / "restore"), Compact,
 //     ImportSpreadsheet ("Custom" / "Goods"), TFrm_AllBill,
 //     TFrm_CountCust / TFrm_CountGoods / TFrm_UserCount / TFrm_R_BillDetail ("CG" / "XS" / "QB"), TFrm_SalePH
-//   child windows with a tab (one instance each; the caption becomes the tab's caption):
-//     TFrm_R_ViewDepot, TFrm_DepotWarn, TFrm_DepotDetail, TFrm_DepotCount, TFrm_DepotNum
-// For example:
-//   catalog.addChild("TFrm_R_ViewDepot", [](TFrm_Main &m) -> QWidget * { return new TFrm_R_ViewDepot(m.session()); });
 void registerWindows(WindowCatalog &catalog)
 {
     catalog.addModal("TFrm_ChangePass", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_ChangePass(m.session(), owner).exec(); });
@@ -96,6 +108,11 @@ void registerWindows(WindowCatalog &catalog)
     catalog.addModal("TFrm_AddBill", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { openBillWindow(owner, m.session(), v.value(0), v.value(1)); });
     catalog.addModal("ReportDesigner", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { openReportDesigner(owner, m.session(), reportKind(v.value(0))); });
     catalog.addModal("TFrm_Option", [](TFrm_Main &m, QWidget *owner, const QStringList &) { runOptions(m, owner); });
+    addStockWindow<TFrm_R_ViewDepot>(catalog, "TFrm_R_ViewDepot");
+    addStockWindow<TFrm_DepotWarn>(catalog, "TFrm_DepotWarn");
+    addStockWindow<TFrm_DepotDetail>(catalog, "TFrm_DepotDetail");
+    addStockWindow<TFrm_DepotCount>(catalog, "TFrm_DepotCount");
+    addStockWindow<TFrm_DepotNum>(catalog, "TFrm_DepotNum");
 }
 
 // The shared commands act on the window that shows them.
