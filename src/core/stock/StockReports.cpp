@@ -121,9 +121,10 @@ AlarmLevel StockReports::alarmLevel(double stock, const QVariant &lower, const Q
 
 RowSet StockReports::ledger(const StockFilter &filter) const
 {
-    // Balances at line prices, as the movement rows show their line prices and amounts.
+    // Balances at cost like every stock value (a sale at its selling price would leave nonsense in
+    // the closing value); the movement rows show the bills' own prices and amounts.
     const QStringList balanceSums{QStringLiteral("SUM(number * sign) AS n"), QStringLiteral("SUM(weight * sign) AS w"),
-                                  QStringLiteral("SUM(price * q * sign) AS v"), QStringLiteral("SUM(q * sign) AS pq")};
+                                  QStringLiteral("SUM(cbPrice * q * sign) AS v"), QStringLiteral("SUM(q * sign) AS pq")};
     MovementScope before = periodScope(filter);
     before.to = filter.from.addDays(-1);
     QHash<QString, StockFigures> balance;
@@ -140,7 +141,7 @@ RowSet StockReports::ledger(const StockFilter &filter) const
     const BoundSql movements = StockMovements::select(m_db.dialect(), period, true);
     const RowSet moved = m_db.select(
         QStringLiteral("SELECT goodscode, depotname, billtype, adddate, billcode, Custname, username, cjtype, number,"
-                       " weight, sign, Smoney, price, q FROM %1 m ORDER BY goodscode, adddate, lineid, depotname")
+                       " weight, sign, Smoney, price, q, cbPrice FROM %1 m ORDER BY goodscode, adddate, lineid, depotname")
             .arg(movements.sql),
         movements.params);
 
@@ -172,7 +173,7 @@ RowSet StockReports::ledger(const StockFilter &filter) const
             const double sign = v.at(10).toDouble();
             running.number += v.at(8).toDouble() * sign;
             running.weight += v.at(9).toDouble() * sign;
-            running.value += v.at(12).toDouble() * v.at(13).toDouble() * sign;
+            running.value += v.at(14).toDouble() * v.at(13).toDouble() * sign;
             running.pricedQuantity += v.at(13).toDouble() * sign;
             rows.appendRow({code, 1, code, goods.value(code, "GoodsName"), goods.value(code, "GoodsUnit"),
                              goods.value(code, "Units"), goods.value(code, "goodstype"), v.at(1), v.at(2), v.at(3),
@@ -310,17 +311,18 @@ WarehouseStock StockReports::byWarehouse(const StockFilter &filter) const
     column(QStringLiteral("GoodsName"), QStringLiteral("货品名称"), 200, 0, false);
     column(QStringLiteral("GoodsUnit"), QStringLiteral("货品规格"), 100, 0, false);
     column(QStringLiteral("Units"), QStringLiteral("单位"), 50, 0, false);
-    column(QStringLiteral("T_Number"), QStringLiteral("总仓库|数量"), 60, 2, true);
-    column(QStringLiteral("T_Weight"), QStringLiteral("总仓库|重量"), 60, 2, true);
-    column(QStringLiteral("T_Price"), QStringLiteral("总仓库|金额"), 60, 3, true);
+    // wider than the first layout's 60 pixels, which cut off the figures of a real business
+    column(QStringLiteral("T_Number"), QStringLiteral("总仓库|数量"), 80, 2, true);
+    column(QStringLiteral("T_Weight"), QStringLiteral("总仓库|重量"), 80, 2, true);
+    column(QStringLiteral("T_Price"), QStringLiteral("总仓库|金额"), 100, 3, true);
     for (int k = 1; k <= groups; ++k) {
         const QString prefix = QStringLiteral("s%1.").arg(k);
         const QString &name = result.warehouses.at(k - 1);
         columns << prefix + QStringLiteral("S_Number") << prefix + QStringLiteral("S_Weight")
                 << prefix + QStringLiteral("S_Price");
-        column(prefix + QStringLiteral("S_Number"), name + QStringLiteral("|数量"), 60, 2, true);
-        column(prefix + QStringLiteral("S_Weight"), name + QStringLiteral("|重量"), 60, 2, true);
-        column(prefix + QStringLiteral("S_Price"), name + QStringLiteral("|金额"), 60, 3, true);
+        column(prefix + QStringLiteral("S_Number"), name + QStringLiteral("|数量"), 80, 2, true);
+        column(prefix + QStringLiteral("S_Weight"), name + QStringLiteral("|重量"), 80, 2, true);
+        column(prefix + QStringLiteral("S_Price"), name + QStringLiteral("|金额"), 100, 3, true);
     }
 
     const ProductAttributes goods(m_db);

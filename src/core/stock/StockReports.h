@@ -46,8 +46,9 @@ public:
     // "期初结存" (movements before `from`), one row per movement of the period, a closing row
     // "期末结存" and a blank separator (showid, rank 0..3, goodscode, goodsname, goodsunit, units,
     // goodstype, depotname, billtype, adddate, billcode, Custname, username, Cjtype, S_num,
-    // s_weight, S_Money, s_price). Counts, weights and balance values carry the sign, so opening
-    // plus the period's rows gives the closing row.
+    // s_weight, S_Money, s_price). Movement rows show the line's price and amount; counts and
+    // weights carry the sign, so opening plus the period's rows gives the closing row. Balance
+    // values are at cost, their prices the value over the priced quantity (4 decimals).
     RowSet ledger(const StockFilter &filter) const;
 
     // Stock summary at cost for the period, one row per product (goodscode, goodsname, GoodsUnit,
