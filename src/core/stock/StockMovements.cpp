@@ -91,7 +91,7 @@ QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, boo
 
     // The stored side of every bill, then the receiving side of transfers.
     for (const bool receivingSide : {false, true}) {
-        if (receivingSide && scope.direction < 0)
+        if (receivingSide && (scope.direction < 0 || scope.withoutTransfers))
             continue;
         QStringList where;
         QVariantList params;
@@ -99,6 +99,8 @@ QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, boo
             where << QStringLiteral("b.diaobo = TRUE");
         else if (scope.direction != 0)
             where << (scope.direction > 0 ? QStringLiteral("b.sign > 0") : QStringLiteral("b.sign < 0"));
+        if (scope.withoutTransfers && !receivingSide)
+            where << QStringLiteral("COALESCE(b.diaobo, FALSE) = FALSE");
         if (scope.from.isValid()) {
             where << QStringLiteral("b.AddDate >= ?");
             params << scope.from;

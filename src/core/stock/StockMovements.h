@@ -27,6 +27,7 @@ struct MovementScope
     QString originEquals;
     QString locationEquals;
     int direction = 0;       // +1 receipts only, -1 issues only, 0 both
+    bool withoutTransfers = false; // both sides of transfers left out (net sums over all warehouses)
 };
 
 // A statement text with its bound values in order.

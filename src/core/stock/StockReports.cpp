@@ -260,7 +260,7 @@ WarehouseStock StockReports::byWarehouse(const StockFilter &filter) const
 
     WarehouseStock result;
     QHash<QString, int> groupOf; // warehouse name without regard to case -> column group
-    for (const QString &name : Warehouses(const_cast<Database &>(m_db)).names()) {
+    for (const QString &name : Warehouses(m_db).names()) {
         if (groupOf.contains(name.toCaseFolded()))
             continue;
         groupOf.insert(name.toCaseFolded(), int(result.warehouses.size()));

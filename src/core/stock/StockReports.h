@@ -29,7 +29,7 @@ enum class AlarmLevel { None, Low, High };
 class StockReports
 {
 public:
-    StockReports(const Database &db, CostMethod method) : m_db(db), m_method(method) {}
+    StockReports(Database &db, CostMethod method) : m_db(db), m_method(method) {}
 
     // Stock query: per product with movements up to `date` (Goodscode, GoodsName, GoodsUnit, Units,
     // goodstype, depotmoney, depotnum, avgprice, goodscd, goodscz, goodwz, depotweight), valued
@@ -62,7 +62,7 @@ public:
     WarehouseStock byWarehouse(const StockFilter &filter) const;
 
 private:
-    const Database &m_db;
+    Database &m_db;
     CostMethod m_method;
 };
 

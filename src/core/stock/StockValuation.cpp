@@ -42,7 +42,11 @@ CostMethod methodOf(const QString &costText)
 
 QHash<QString, StockFigures> average(const Database &db, const MovementScope &scope)
 {
-    return readFigures(db, StockMovements::sums(db.dialect(), scope, {QStringLiteral("goodscode")},
+    // Over all warehouses a transfer's issue and receipt carry the same cost and cancel out, so
+    // neither side needs reading.
+    MovementScope net = scope;
+    net.withoutTransfers = scope.warehouse.isEmpty();
+    return readFigures(db, StockMovements::sums(db.dialect(), net, {QStringLiteral("goodscode")},
                                                 {QStringLiteral("SUM(number * sign) AS n"),
                                                  QStringLiteral("SUM(weight * sign) AS w"),
                                                  QStringLiteral("SUM(cbPrice * q * sign) AS v"),

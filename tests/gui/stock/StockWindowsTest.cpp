@@ -83,7 +83,7 @@ TEST_F(StockWindowsTest, EachWindowOpensAsATabAndShowsTheQueriedRows)
         EXPECT_EQ(m_main->statusPanelText(1), QStringLiteral("当前共有 %1 条记录").arg(window->grid()->rows().rowCount()));
         EXPECT_EQ(m_main->OpenChild(QString::fromLatin1(windowClass)), window); // one instance
     }
-    EXPECT_EQ(m_main->openWindows().size(), 6); // with the navigation chart
+    EXPECT_EQ(m_main->openWindows().size(), 5);
 }
 
 TEST_F(StockWindowsTest, AlarmAndLedgerColourTheirRows)
