@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace kesvar {
@@ -26,6 +27,8 @@ namespace SavedQueries {
 std::vector<SavedQuery> all(const SqlDialect &dialect);
 QString startDetailSql(const SqlDialect &dialect);
 QString billDetailSql();
+// The columns of S_BillDetail in view order, spelt as the reports name them.
+QStringList billDetailColumns();
 } // namespace SavedQueries
 
 } // namespace kesvar

@@ -6,8 +6,14 @@
 #include "masterdata/MasterDataWindows.h"
 #include "masterdata/TFrm_Custom.h"
 #include "masterdata/TFrm_Goods.h"
+#include "masterdata/MasterDataDialogs.h"
 #include "masterdata/TFrm_Other.h"
 #include "report/ReportPrinting.h"
+#include "stats/TFrm_CountCust.h"
+#include "stats/TFrm_CountGoods.h"
+#include "stats/TFrm_R_BillDetail.h"
+#include "stats/TFrm_SalePH.h"
+#include "stats/TFrm_UserCount.h"
 #include "stock/TFrm_DepotCount.h"
 #include "stock/TFrm_DepotDetail.h"
 #include "stock/TFrm_DepotNum.h"
@@ -69,6 +75,15 @@ void runOptions(TFrm_Main &m, QWidget *owner)
     options.exec();
 }
 
+// A statistics window in the mode its opener hands over; an unknown mode is refused in a box.
+template<typename W>
+void runStats(TFrm_Main &m, QWidget *owner, const QString &modeCode)
+{
+    StatsMode mode = StatsMode::All;
+    if (MasterDataDialogs::attempt(owner, [&] { mode = StatsModes::fromCode(modeCode); }))
+        W(m.session(), mode, owner).exec();
+}
+
 // Runs `slot` of the open window of type W, if one is open.
 template<typename W, typename Slot>
 void onOpen(TFrm_Main &m, const char *commandName, Slot slot)
@@ -96,7 +111,6 @@ void addStockWindow(WindowCatalog &catalog, const char *windowClass)
 //   modal (with the values the menus and the chart hand over):
 //     TFrm_UserList, TFrm_ClearData, TFrm_Backup ("backup" / "restore"), Compact,
 //     ImportSpreadsheet ("Custom" / "Goods"), TFrm_AllBill,
-//     TFrm_CountCust / TFrm_CountGoods / TFrm_UserCount / TFrm_R_BillDetail ("CG" / "XS" / "QB"), TFrm_SalePH
 void registerWindows(WindowCatalog &catalog)
 {
     catalog.addModal("TFrm_ChangePass", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_ChangePass(m.session(), owner).exec(); });
@@ -113,6 +127,11 @@ void registerWindows(WindowCatalog &catalog)
     addStockWindow<TFrm_DepotDetail>(catalog, "TFrm_DepotDetail");
     addStockWindow<TFrm_DepotCount>(catalog, "TFrm_DepotCount");
     addStockWindow<TFrm_DepotNum>(catalog, "TFrm_DepotNum");
+    catalog.addModal("TFrm_CountCust", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_CountCust>(m, owner, v.value(0)); });
+    catalog.addModal("TFrm_CountGoods", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_CountGoods>(m, owner, v.value(0)); });
+    catalog.addModal("TFrm_UserCount", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_UserCount>(m, owner, v.value(0)); });
+    catalog.addModal("TFrm_R_BillDetail", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_R_BillDetail>(m, owner, v.value(0)); });
+    catalog.addModal("TFrm_SalePH", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_SalePH(m.session(), owner).exec(); });
 }
 
 // The shared commands act on the window that shows them.

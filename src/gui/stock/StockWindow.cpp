@@ -3,9 +3,9 @@
 #include "app/Session.h"
 #include "data/DbError.h"
 #include "grid/DataGrid.h"
-#include "grid/GridPrint.h"
 #include "masterdata/Dictionaries.h"
 #include "masterdata/Warehouses.h"
+#include "report/GridReport.h"
 #include "report/ReportPrinting.h"
 
 #include <QAction>
@@ -168,8 +168,18 @@ void StockWindow::print()
     RowSet shown(m_grid->rows().columns());
     for (const int row : m_grid->shownRowOrder())
         shown.appendRow(m_grid->rows().row(row));
-    const report::ReportJob job =
-        GridPrint::job(m_setup.printTitle, m_grid->shownColumns(), m_grid->shownDecimals(), std::move(shown));
+    report::ReportJob job = report::GridReport::job(shown, m_grid->shownColumns(), m_grid->shownDecimals());
+    // the grid printer's title line
+    report::ReportLayout &layout = job.layout;
+    layout.title = m_setup.printTitle;
+    report::ReportObject title;
+    title.name = QStringLiteral("Memo_Title");
+    title.rect = QRectF(0, 0, layout.printableWidth(), 10);
+    title.text = m_setup.printTitle;
+    title.font.size = 14;
+    title.font.bold = true;
+    title.hAlign = report::HAlign::Center;
+    layout.addBand({report::BandType::ReportTitle, QStringLiteral("Title"), 12, QString(), {title}});
     attempt(this, [&] { previewReport(this, job); });
 }
 

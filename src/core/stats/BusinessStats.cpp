@@ -1,0 +1,286 @@
+#include "stats/BusinessStats.h"
+
+#include "bills/BillTypes.h"
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/SavedQueries.h"
+#include "data/SqlDialect.h"
+
+namespace kesvar {
+
+namespace StatsModes {
+
+StatsMode fromCode(const QString &code)
+{
+    if (code == QLatin1String("CG"))
+        return StatsMode::Purchase;
+    if (code == QLatin1String("XS"))
+        return StatsMode::Sales;
+    if (code == QLatin1String("QB"))
+        return StatsMode::All;
+    throw RuleError(QStringLiteral("统计方式\"%1\"无效，应为 CG、XS 或 QB。").arg(code));
+}
+
+QString code(StatsMode mode)
+{
+    switch (mode) {
+    case StatsMode::Purchase: return QStringLiteral("CG");
+    case StatsMode::Sales: return QStringLiteral("XS");
+    case StatsMode::All: break;
+    }
+    return QStringLiteral("QB");
+}
+
+} // namespace StatsModes
+
+namespace {
+
+const QString kPurchasePrefix = QStringLiteral("采购");
+const QString kSalesPrefix = QStringLiteral("销售");
+
+// The bill types whose names begin with `prefix` ("采购" or "销售").
+QStringList typesBeginningWith(const QString &prefix)
+{
+    QStringList names;
+    for (const BillTypeInfo &type : BillTypes::all())
+        if (type.name.startsWith(prefix))
+            names << type.name;
+    return names;
+}
+
+QStringList typesOf(StatsMode mode)
+{
+    switch (mode) {
+    case StatsMode::Purchase: return typesBeginningWith(kPurchasePrefix);
+    case StatsMode::Sales: return typesBeginningWith(kSalesPrefix);
+    case StatsMode::All: break;
+    }
+    return typesBeginningWith(kPurchasePrefix) + typesBeginningWith(kSalesPrefix);
+}
+
+// A statement's conditions with their bound values, in the order they are written.
+class Conditions
+{
+public:
+    explicit Conditions(const SqlDialect &dialect) : m_dialect(dialect) {}
+
+    void add(const QString &text, const QVariantList &values = {})
+    {
+        m_parts << text;
+        m_values << values;
+    }
+    void addIfGiven(const QString &text, const QString &value)
+    {
+        if (!value.isEmpty())
+            add(text, {value});
+    }
+    void addTypes(const QString &column, const QStringList &types) { add(inList(column, types), toValues(types)); }
+    // The column begins with `text`; its "%", "_" and backslash match themselves.
+    void addStartsWith(const QString &column, const QString &text)
+    {
+        if (!text.isEmpty())
+            add(QStringLiteral("%1 %2 ?%3").arg(column, m_dialect.likeOperator(), m_dialect.likeEscape()),
+                {startsWithPattern(text)});
+    }
+
+    QString where() const { return QStringLiteral(" WHERE ") + m_parts.join(QStringLiteral(" AND ")); }
+    const QVariantList &values() const { return m_values; }
+
+    static QString inList(const QString &column, const QStringList &items)
+    {
+        QStringList marks(items.size(), QStringLiteral("?"));
+        return QStringLiteral("%1 IN (%2)").arg(column, marks.join(QLatin1Char(',')));
+    }
+    static QVariantList toValues(const QStringList &items)
+    {
+        QVariantList values;
+        for (const QString &item : items)
+            values << item;
+        return values;
+    }
+
+private:
+    const SqlDialect &m_dialect;
+    QStringList m_parts;
+    QVariantList m_values;
+};
+
+// The priced quantity of a line: its count when priced per piece, else its weight.
+const QString kPricedQuantity = QStringLiteral("(CASE WHEN cjtype = '数量' THEN number ELSE weight END)");
+
+// How one summary member reads its rows and matches them to the lines.
+struct SummaryShape
+{
+    QString rowSource;     // FROM text of G
+    QStringList leading;   // G's columns leading each row
+    QString lineKey;       // column of S_BillDetail grouped on
+    QString rowKey;        // column of G it matches
+    QString order;         // list order of G
+    QString subjectColumn; // column of S_BillDetail the subject condition tests
+    bool subjectIsPrefix;  // beginning of the text, or the whole text
+};
+
+SummaryShape shapeOf(SummarySubject subject)
+{
+    switch (subject) {
+    case SummarySubject::Partner:
+        return {QStringLiteral("T_Custom G"), {QStringLiteral("CustName")}, QStringLiteral("Custname"),
+                QStringLiteral("CustName"), QStringLiteral("G.CustCode, G.CustID"), QStringLiteral("Custname"), true};
+    case SummarySubject::Product:
+        return {QStringLiteral("T_Goods G"),
+                {QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"),
+                 QStringLiteral("Units"), QStringLiteral("GoodsType")},
+                QStringLiteral("GoodsCode"), QStringLiteral("GoodsCode"), QStringLiteral("G.GoodsCode"),
+                QStringLiteral("GoodsName"), true};
+    case SummarySubject::Salesperson:
+        break;
+    }
+    return {QStringLiteral("T_Other G"), {QStringLiteral("Name")}, QStringLiteral("UserName"), QStringLiteral("Name"),
+            QStringLiteral("G.ID"), QStringLiteral("UserName"), false};
+}
+
+const QStringList kGroupColumns = {
+    QStringLiteral("C_Num"), QStringLiteral("c_weight"), QStringLiteral("c_price"),
+    QStringLiteral("q_num"), QStringLiteral("q_weight"), QStringLiteral("q_price"),
+    QStringLiteral("s_num"), QStringLiteral("s_weight"), QStringLiteral("s_price"),
+};
+
+// The signed count, weight and amount of one row's lines of one bill type: the lines are summed
+// once per row and type, and the groups then add up their types' sums.
+const QString kSumsPerType = QStringLiteral("SUM(COALESCE(number, 0) * sign) AS type_num,"
+                                            " SUM(COALESCE(weight, 0) * sign) AS type_weight,"
+                                            " SUM(COALESCE(price * %1, 0) * sign) AS type_price")
+                                  .arg(kPricedQuantity);
+
+// Count, weight and amount of the types among `types`, from the per-type sums. A group without
+// lines of its types stays NULL; one whose lines lack a figure gives 0.
+QString groupSums(const QStringList &types, const QStringList &names, QVariantList &values)
+{
+    const QString when = Conditions::inList(QStringLiteral("billtype"), types);
+    const QString sums[] = {QStringLiteral("type_num"), QStringLiteral("type_weight"), QStringLiteral("type_price")};
+    QStringList parts;
+    for (int i = 0; i < 3; ++i) {
+        parts << QStringLiteral("SUM(CASE WHEN %1 THEN %2 END) AS %3").arg(when, sums[i], names.at(i));
+        values << Conditions::toValues(types);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const SummaryFilter &filter) const
+{
+    const SummaryShape shape = shapeOf(subject);
+    // The three groups of the mode: first, second and both together.
+    QStringList first, second;
+    switch (mode) {
+    case StatsMode::Purchase:
+        first = {BillTypes::PurchaseReceipt};
+        second = {BillTypes::PurchaseReturn};
+        break;
+    case StatsMode::Sales:
+        first = {BillTypes::SalesDelivery};
+        second = {BillTypes::SalesReturn};
+        break;
+    case StatsMode::All:
+        first = typesOf(StatsMode::Purchase);
+        second = typesOf(StatsMode::Sales);
+        break;
+    }
+    const QStringList both = typesOf(mode);
+
+    // One statement at a time: the values must follow the order of their placeholders.
+    QVariantList values;
+    QStringList groups;
+    groups << groupSums(first, kGroupColumns.mid(0, 3), values);
+    groups << groupSums(second, kGroupColumns.mid(3, 3), values);
+    groups << groupSums(both, kGroupColumns.mid(6, 3), values);
+    const QString sums = groups.join(QStringLiteral(", "));
+
+    Conditions lines(m_db.dialect());
+    lines.addTypes(QStringLiteral("billtype"), both);
+    lines.add(QStringLiteral("adddate >= ?"), {filter.from});
+    lines.add(QStringLiteral("adddate <= ?"), {filter.to});
+    lines.addIfGiven(QStringLiteral("depotname = ?"), filter.warehouse);
+    if (shape.subjectIsPrefix)
+        lines.addStartsWith(shape.subjectColumn, filter.subject);
+    else
+        lines.addIfGiven(QStringLiteral("%1 = ?").arg(shape.subjectColumn), filter.subject);
+    values << lines.values();
+
+    QStringList selected;
+    for (const QString &column : shape.leading)
+        selected << QStringLiteral("G.") + column;
+    for (const QString &column : kGroupColumns)
+        selected << QStringLiteral("S.") + column;
+
+    QString rowCondition;
+    if (subject == SummarySubject::Salesperson) {
+        rowCondition = QStringLiteral(" WHERE G.Type = ?");
+        values << QStringLiteral("worker");
+    }
+
+    const QString perType = QStringLiteral("SELECT %1 AS line_key, billtype, %2 FROM S_BillDetail%3 GROUP BY %1, billtype")
+                                .arg(shape.lineKey, kSumsPerType, lines.where());
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 LEFT JOIN (SELECT line_key, %3 FROM (%4) T GROUP BY line_key) S"
+                                       " ON S.line_key = G.%5%6 ORDER BY %7")
+                            .arg(selected.join(QStringLiteral(", ")), shape.rowSource, sums, perType, shape.rowKey,
+                                 rowCondition, shape.order);
+    return m_db.select(sql, values, shape.leading + kGroupColumns);
+}
+
+RowSet BusinessStats::detail(StatsMode mode, const DetailFilter &filter) const
+{
+    Conditions lines(m_db.dialect());
+    lines.addTypes(QStringLiteral("billtype"), typesOf(mode));
+    lines.addStartsWith(QStringLiteral("goodstype"), filter.grade);
+    lines.addIfGiven(QStringLiteral("depotname = ?"), filter.warehouse);
+    lines.addStartsWith(QStringLiteral("GoodsCode"), filter.code);
+    lines.add(QStringLiteral("adddate >= ?"), {filter.from});
+    lines.add(QStringLiteral("adddate <= ?"), {filter.to});
+
+    const QStringList columns = SavedQueries::billDetailColumns();
+    return m_db.select(QStringLiteral("SELECT %1 FROM S_BillDetail%2 ORDER BY adddate, billcode, BillDetailID")
+                           .arg(columns.join(QStringLiteral(", ")), lines.where()),
+                       lines.values(), columns);
+}
+
+RowSet BusinessStats::ranking(const RankingFilter &filter) const
+{
+    Conditions lines(m_db.dialect());
+    lines.addTypes(QStringLiteral("billtype"), typesOf(StatsMode::Sales));
+    lines.add(QStringLiteral("adddate >= ?"), {filter.from});
+    lines.add(QStringLiteral("adddate <= ?"), {filter.to});
+    lines.addIfGiven(QStringLiteral("depotname = ?"), filter.warehouse);
+    lines.addStartsWith(QStringLiteral("GoodsCode"), filter.code);
+
+    // Sales lines carry the issue sign: a delivery -1, a return +1. Sold is the negated signed sum,
+    // for the amount as for the count, so returns reduce both.
+    const QString sql =
+        QStringLiteral(
+            "SELECT G.GoodsCode, G.GoodsName, G.GoodsUnit, G.Units, G.goodstype, G.goodscz, G.goodscd,"
+            " S.S_Num, S.S_Weight, S.S_Price FROM T_Goods G LEFT JOIN ("
+            "SELECT GoodsCode AS line_key, -SUM(COALESCE(number, 0) * sign) AS S_Num,"
+            " -SUM(COALESCE(weight, 0) * sign) AS S_Weight, -SUM(COALESCE(price * %1, 0) * sign) AS S_Price"
+            " FROM S_BillDetail%2 GROUP BY GoodsCode) S ON S.line_key = G.GoodsCode"
+            " ORDER BY CASE WHEN S.S_Price IS NULL THEN 1 ELSE 0 END, S.S_Price DESC, G.GoodsCode")
+            .arg(kPricedQuantity, lines.where());
+    return m_db.select(sql, lines.values(),
+                       {QStringLiteral("Goodscode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"),
+                        QStringLiteral("Units"), QStringLiteral("GoodsType"), QStringLiteral("GoodsCz"),
+                        QStringLiteral("GoodsCd"), QStringLiteral("S_Num"), QStringLiteral("S_Weight"),
+                        QStringLiteral("S_Price")});
+}
+
+QString BusinessStats::summaryGridKey(SummarySubject subject, StatsMode mode)
+{
+    const QString member = subject == SummarySubject::Partner ? QStringLiteral("Cust")
+        : subject == SummarySubject::Product                  ? QStringLiteral("Goods")
+                                                              : QStringLiteral("User");
+    const QString suffix = mode == StatsMode::Purchase ? QStringLiteral("Rk")
+        : mode == StatsMode::Sales                     ? QStringLiteral("Ck")
+                                                       : QStringLiteral("QB");
+    return QStringLiteral("R_%1Count%2").arg(member, suffix);
+}
+
+} // namespace kesvar

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "stats/BusinessStats.h"
+#include "stats/StatsWindow.h"
+
+class QLineEdit;
+
+namespace kesvar::gui {
+
+// 钢材销售排行: every product with what it sold in the period, net of returns, largest amount first;
+// "钢材编码" matches the beginning of the product code. The columns show before the first query.
+class TFrm_SalePH : public StatsWindow
+{
+    Q_OBJECT
+public:
+    explicit TFrm_SalePH(Session &session, QWidget *parent = nullptr);
+
+    QLineEdit *codeBox() const { return Edit_GoodsCode; }
+
+protected:
+    RowSet query() override;
+    QString gridKey() const override { return BusinessStats::rankingGridKey(); }
+    void clearConditions() override;
+
+private:
+    QLineEdit *Edit_GoodsCode;
+};
+
+} // namespace kesvar::gui

@@ -1,0 +1,296 @@
+#include "TestDatabase.h"
+
+#include "bills/BillTypes.h"
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/SavedQueries.h"
+#include "stats/BusinessStats.h"
+
+#include <optional>
+
+using namespace kesvar;
+
+namespace {
+
+struct Line
+{
+    QString code;
+    double number;
+    double weight;
+    double price;
+    QString cjtype = QStringLiteral("数量");
+};
+
+// Two partners, two salespersons, two products, two warehouses; bills are written directly, as a
+// saved bill stores them (header sign from its type), so the figures depend on nothing but the rows.
+class StatsTest : public test::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const auto &[code, name] : {std::pair{"P1", "华东钢贸"}, {"P2", "华东物资"}, {"P3", "北方钢铁"}})
+            db().exec("INSERT INTO T_Custom (CustCode, CustName, gys, kh, flag) VALUES (?, ?, TRUE, TRUE, FALSE)",
+                      {QString::fromUtf8(code), QString::fromUtf8(name)});
+        for (const auto &[code, name, grade] : {std::tuple{"LW-18", "螺纹钢", "HRB400"}, {"LW-20", "螺纹钢", "HRB500"},
+                                                {"YG-20", "圆钢", "Q235B"}})
+            db().exec("INSERT INTO T_Goods (GoodsCode, GoodsName, GoodsUnit, Units, goodstype, goodscz, goodscd, flag)"
+                      " VALUES (?, ?, 'Φ18', '根', ?, 'HRB400', '沙钢', FALSE)",
+                      {QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(grade)});
+        for (const char *name : {"张伟", "张伟强", "李娜"})
+            db().exec("INSERT INTO T_Other (Name, Type) VALUES (?, 'worker')", {QString::fromUtf8(name)});
+    }
+
+    void bill(const QString &type, const QDate &date, const QList<Line> &lines,
+              const QString &partner = QStringLiteral("华东钢贸"), const QString &depot = QStringLiteral("一号库"),
+              const QString &user = QStringLiteral("张伟"))
+    {
+        const BillTypeInfo *info = BillTypes::find(type);
+        const QString code = QStringLiteral("B%1").arg(++m_bills, 4, 10, QLatin1Char('0'));
+        db().exec("INSERT INTO T_Bill (BillCode, BillType, AddDate, CustName, DepotName, UserName, InOrOut, sign,"
+                  " F_Flag, diaobo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, FALSE, ?)",
+                  {code, type, date, partner, depot, user, info->direction, info->sign(), info->isTransfer()});
+        for (const Line &l : lines)
+            db().exec("INSERT INTO T_BillDetail (BillCode, GoodsCode, GoodsName, Number, weight, Price, Money, Cjtype)"
+                      " SELECT ?, GoodsCode, GoodsName, ?, ?, ?, ?, ? FROM T_Goods WHERE GoodsCode = ?",
+                      {code, l.number, l.weight, l.price,
+                       l.price * (l.cjtype == QStringLiteral("数量") ? l.number : l.weight), l.cjtype, l.code});
+    }
+
+    static SummaryFilter period(const QDate &from = QDate(2026, 3, 1), const QDate &to = QDate(2026, 3, 31))
+    {
+        return {from, to, {}, {}};
+    }
+
+    // The row of `name` (first leading column) in a summary, or -1.
+    static int rowOf(const RowSet &rows, const QString &name)
+    {
+        for (int r = 0; r < rows.rowCount(); ++r)
+            if (rows.value(r, 0).toString() == name)
+                return r;
+        return -1;
+    }
+
+    static std::optional<double> figure(const RowSet &rows, const QString &name, const QString &column)
+    {
+        const int r = rowOf(rows, name);
+        EXPECT_GE(r, 0) << name.toStdString();
+        const QVariant v = r < 0 ? QVariant() : rows.value(r, column);
+        return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+    }
+
+    int m_bills = 0;
+};
+
+const QDate kDay(2026, 3, 10);
+
+TEST_F(StatsTest, SalesSummaryKeepsTheStockSignPerGroup)
+{
+    bill(BillTypes::SalesDelivery, kDay, {{"LW-18", 10, 5, 5}});
+    bill(BillTypes::SalesReturn, kDay, {{"LW-18", 2, 1, 5}});
+    bill(BillTypes::PurchaseReceipt, kDay, {{"LW-18", 100, 50, 3}});
+
+    const RowSet rows = BusinessStats(db()).summary(SummarySubject::Partner, StatsMode::Sales, period());
+    EXPECT_EQ(rows.columns(), (QStringList{"CustName", "C_Num", "c_weight", "c_price", "q_num", "q_weight", "q_price",
+                                           "s_num", "s_weight", "s_price"}));
+    EXPECT_EQ(rows.rowCount(), 3);
+    const QString p = QStringLiteral("华东钢贸");
+    EXPECT_EQ(figure(rows, p, "C_Num"), -10);
+    EXPECT_EQ(figure(rows, p, "c_weight"), -5);
+    EXPECT_EQ(figure(rows, p, "c_price"), -50);
+    EXPECT_EQ(figure(rows, p, "q_num"), 2);
+    EXPECT_EQ(figure(rows, p, "q_price"), 10);
+    EXPECT_EQ(figure(rows, p, "s_num"), -8);
+    EXPECT_EQ(figure(rows, p, "s_price"), -40);
+    for (const char *other : {"华东物资", "北方钢铁"})
+        for (const QString &column : rows.columns().mid(1))
+            EXPECT_FALSE(figure(rows, QString::fromUtf8(other), column)) << other << column.toStdString();
+}
+
+TEST_F(StatsTest, ModesChooseTheirGroupsAndOtherBillTypesNeverCount)
+{
+    bill(BillTypes::PurchaseReceipt, kDay, {{"LW-18", 100, 50, 3}});
+    bill(BillTypes::PurchaseReturn, kDay, {{"LW-18", 10, 5, 3}});
+    bill(BillTypes::SalesDelivery, kDay, {{"LW-18", 20, 10, 4, QStringLiteral("重量")}});
+    bill(BillTypes::SalesReturn, kDay, {{"LW-18", 1, 0.5, 4, QStringLiteral("重量")}});
+    for (const QString &type : {BillTypes::OtherReceipt, BillTypes::OtherIssue, BillTypes::Transfer, BillTypes::StockTake})
+        bill(type, kDay, {{"LW-18", 1000, 1000, 1000}});
+
+    struct Case
+    {
+        StatsMode mode;
+        double c, q, s;             // counts of the three groups
+        double cPrice, qPrice, sPrice;
+    };
+    const Case cases[] = {
+        {StatsMode::Purchase, 100, -10, 90, 300, -30, 270},
+        {StatsMode::Sales, -20, 1, -19, -40, 2, -38},
+        {StatsMode::All, 90, -19, 71, 270, -38, 232},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(StatsModes::code(c.mode).toStdString());
+        for (SummarySubject subject : {SummarySubject::Partner, SummarySubject::Product, SummarySubject::Salesperson}) {
+            const RowSet rows = BusinessStats(db()).summary(subject, c.mode, period());
+            const QString name = subject == SummarySubject::Partner ? QStringLiteral("华东钢贸")
+                : subject == SummarySubject::Product              ? QStringLiteral("LW-18")
+                                                                  : QStringLiteral("张伟");
+            EXPECT_EQ(figure(rows, name, "C_Num"), c.c);
+            EXPECT_EQ(figure(rows, name, "q_num"), c.q);
+            EXPECT_EQ(figure(rows, name, "s_num"), c.s);
+            EXPECT_EQ(figure(rows, name, "c_price"), c.cPrice);
+            EXPECT_EQ(figure(rows, name, "q_price"), c.qPrice);
+            EXPECT_EQ(figure(rows, name, "s_price"), c.sPrice);
+        }
+    }
+}
+
+TEST_F(StatsTest, EveryMemberListsItsWholeRowSourceWithEmptyFigures)
+{
+    bill(BillTypes::SalesDelivery, kDay, {{"LW-18", 10, 5, 5}});
+    BusinessStats stats(db());
+
+    const RowSet products = stats.summary(SummarySubject::Product, StatsMode::Sales, period());
+    EXPECT_EQ(products.columns().mid(0, 5), (QStringList{"GoodsCode", "GoodsName", "GoodsUnit", "Units", "GoodsType"}));
+    EXPECT_EQ(products.rowCount(), 3);
+    EXPECT_FALSE(figure(products, "YG-20", "s_num"));
+    EXPECT_EQ(products.value(rowOf(products, "YG-20"), "GoodsType").toString(), QStringLiteral("Q235B"));
+
+    const RowSet people = stats.summary(SummarySubject::Salesperson, StatsMode::Sales, period());
+    EXPECT_EQ(people.columns().first(), QStringLiteral("Name"));
+    EXPECT_EQ(people.rowCount(), 3);
+    EXPECT_FALSE(figure(people, QStringLiteral("李娜"), "s_num"));
+}
+
+TEST_F(StatsTest, ConditionsOfTheSummaries)
+{
+    bill(BillTypes::SalesDelivery, kDay, {{"LW-18", 1, 1, 1}}, QStringLiteral("华东钢贸"), QStringLiteral("一号库"),
+         QStringLiteral("张伟"));
+    bill(BillTypes::SalesDelivery, kDay, {{"LW-18", 2, 2, 1}}, QStringLiteral("华东物资"), QStringLiteral("二号库"),
+         QStringLiteral("张伟强"));
+    bill(BillTypes::SalesDelivery, kDay, {{"YG-20", 4, 4, 1}}, QStringLiteral("北方钢铁"), QStringLiteral("一号库"),
+         QStringLiteral("李娜"));
+    BusinessStats stats(db());
+
+    struct Case
+    {
+        SummarySubject subject;
+        QString warehouse, text;
+        QString name;
+        std::optional<double> sNum;
+    };
+    const Case cases[] = {
+        // The partner condition matches the beginning of the name, "%" and "_" literally.
+        {SummarySubject::Partner, {}, "华东", "华东钢贸", -1},
+        {SummarySubject::Partner, {}, "华东", "华东物资", -2},
+        {SummarySubject::Partner, {}, "华东", "北方钢铁", std::nullopt},
+        {SummarySubject::Partner, {}, "钢贸", "华东钢贸", std::nullopt},
+        {SummarySubject::Partner, {}, "%钢", "华东钢贸", std::nullopt},
+        // The warehouse is the whole name.
+        {SummarySubject::Partner, "二号库", {}, "华东物资", -2},
+        {SummarySubject::Partner, "二号库", {}, "华东钢贸", std::nullopt},
+        {SummarySubject::Partner, "二号", {}, "华东物资", std::nullopt},
+        // The product condition is the beginning of the product name.
+        {SummarySubject::Product, {}, "螺纹", "LW-18", -3},
+        {SummarySubject::Product, {}, "螺纹", "YG-20", std::nullopt},
+        // The salesperson condition is the whole name: "张伟" is not "张伟强".
+        {SummarySubject::Salesperson, {}, "张伟", "张伟", -1},
+        {SummarySubject::Salesperson, {}, "张伟", "张伟强", std::nullopt},
+        {SummarySubject::Salesperson, "一号库", {}, "李娜", -4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.warehouse + "/" + c.text + "/" + c.name).toStdString());
+        SummaryFilter filter = period();
+        filter.warehouse = c.warehouse;
+        filter.subject = c.text;
+        const RowSet rows = stats.summary(c.subject, StatsMode::Sales, filter);
+        EXPECT_EQ(figure(rows, c.name, "s_num"), c.sNum);
+    }
+}
+
+TEST_F(StatsTest, PeriodIncludesBothEndDaysAndNothingBeyond)
+{
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    bill(BillTypes::SalesDelivery, from.addDays(-1), {{"LW-18", 1000, 0, 1}});
+    bill(BillTypes::SalesDelivery, from, {{"LW-18", 1, 0, 1}});
+    bill(BillTypes::SalesDelivery, to, {{"LW-18", 10, 0, 1}});
+    bill(BillTypes::SalesDelivery, to.addDays(1), {{"LW-18", 100, 0, 1}});
+    BusinessStats stats(db());
+
+    const RowSet partners = stats.summary(SummarySubject::Partner, StatsMode::Sales, period(from, to));
+    EXPECT_EQ(figure(partners, "华东钢贸", "s_num"), -11);
+
+    const RowSet lines = stats.detail(StatsMode::Sales, {from, to, {}, {}, {}});
+    ASSERT_EQ(lines.rowCount(), 2);
+    EXPECT_EQ(lines.value(1, "adddate").toDate(), to);
+
+    const RowSet ranking = stats.ranking({from, to, {}, {}});
+    EXPECT_EQ(ranking.value(0, "S_Num").toDouble(), 11);
+}
+
+TEST_F(StatsTest, DetailListsTheModesLinesOfTheWarehouseInDateOrder)
+{
+    bill(BillTypes::PurchaseReceipt, QDate(2026, 3, 20), {{"LW-18", 1, 1, 1}, {"YG-20", 2, 2, 1}});
+    bill(BillTypes::PurchaseReturn, QDate(2026, 3, 5), {{"LW-18", 3, 3, 1}});
+    bill(BillTypes::PurchaseReceipt, QDate(2026, 3, 12), {{"LW-20", 4, 4, 1}});
+    bill(BillTypes::PurchaseReceipt, QDate(2026, 3, 12), {{"LW-18", 5, 5, 1}}, "华东钢贸", "二号库");
+    bill(BillTypes::SalesDelivery, QDate(2026, 3, 6), {{"LW-18", 6, 6, 1}});
+    bill(BillTypes::OtherReceipt, QDate(2026, 3, 7), {{"LW-18", 7, 7, 1}});
+    BusinessStats stats(db());
+
+    const RowSet lines = stats.detail(StatsMode::Purchase, {QDate(2026, 3, 1), QDate(2026, 3, 31), "一号库", {}, {}});
+    EXPECT_EQ(lines.columns(), SavedQueries::billDetailColumns());
+    QList<double> numbers;
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        numbers << lines.value(r, "number").toDouble();
+        EXPECT_EQ(lines.value(r, "depotname").toString(), QStringLiteral("一号库"));
+    }
+    EXPECT_EQ(numbers, (QList<double>{3, 4, 1, 2}));
+
+    // All three optional conditions together.
+    const RowSet narrowed = stats.detail(StatsMode::All, {QDate(2026, 3, 1), QDate(2026, 3, 31), "一号库", "HRB4", "LW"});
+    numbers.clear();
+    for (int r = 0; r < narrowed.rowCount(); ++r)
+        numbers << narrowed.value(r, "number").toDouble();
+    EXPECT_EQ(numbers, (QList<double>{3, 6, 1}));
+    EXPECT_EQ(stats.detail(StatsMode::Sales, {QDate(2026, 3, 1), QDate(2026, 3, 31), {}, {}, {}}).rowCount(), 1);
+}
+
+TEST_F(StatsTest, RankingIsNetOfReturnsLargestFirstThenProductsWithoutSales)
+{
+    bill(BillTypes::SalesDelivery, kDay, {{"LW-18", 10, 5, 5}});
+    bill(BillTypes::SalesReturn, kDay, {{"LW-18", 2, 1, 5}});
+    bill(BillTypes::SalesDelivery, kDay, {{"LW-20", 1, 2, 100, QStringLiteral("重量")}}, "北方钢铁", "二号库");
+    bill(BillTypes::PurchaseReceipt, kDay, {{"YG-20", 500, 500, 500}});
+
+    BusinessStats stats(db());
+    const RowSet rows = stats.ranking({QDate(2026, 3, 1), QDate(2026, 3, 31), {}, {}});
+    EXPECT_EQ(rows.columns(), (QStringList{"Goodscode", "GoodsName", "GoodsUnit", "Units", "GoodsType", "GoodsCz",
+                                           "GoodsCd", "S_Num", "S_Weight", "S_Price"}));
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.value(0, "Goodscode").toString(), QStringLiteral("LW-20"));
+    EXPECT_EQ(rows.value(0, "S_Price").toDouble(), 200);
+    EXPECT_EQ(rows.value(1, "Goodscode").toString(), QStringLiteral("LW-18"));
+    EXPECT_EQ(rows.value(1, "S_Num").toDouble(), 8);
+    EXPECT_EQ(rows.value(1, "S_Weight").toDouble(), 4);
+    EXPECT_EQ(rows.value(1, "S_Price").toDouble(), 40);
+    EXPECT_EQ(rows.value(2, "Goodscode").toString(), QStringLiteral("YG-20"));
+    EXPECT_TRUE(rows.value(2, "S_Price").isNull());
+
+    const RowSet inDepot = stats.ranking({QDate(2026, 3, 1), QDate(2026, 3, 31), "二号库", "LW"});
+    EXPECT_EQ(inDepot.value(0, "Goodscode").toString(), QStringLiteral("LW-20"));
+    EXPECT_TRUE(inDepot.value(1, "S_Price").isNull());
+}
+
+TEST(StatsModes, OnlyTheThreeCodesAreModes)
+{
+    EXPECT_EQ(StatsModes::fromCode("CG"), StatsMode::Purchase);
+    EXPECT_EQ(StatsModes::fromCode("XS"), StatsMode::Sales);
+    EXPECT_EQ(StatsModes::fromCode("QB"), StatsMode::All);
+    for (const char *wrong : {"", "cg", "XX", "QB "})
+        EXPECT_THROW(StatsModes::fromCode(QString::fromLatin1(wrong)), RuleError) << wrong;
+    EXPECT_EQ(BusinessStats::summaryGridKey(SummarySubject::Product, StatsMode::Sales), QStringLiteral("R_GoodsCountCk"));
+}
+
+} // namespace
