@@ -37,10 +37,21 @@ struct Size
     int bills;
 };
 
+QHash<QString, std::shared_ptr<Database>> &openDatabases()
+{
+    static QHash<QString, std::shared_ptr<Database>> open;
+    return open;
+}
+
+// Connections close while the application object still exists.
+void closeDatabases() { openDatabases().clear(); }
+
 // A fresh or cached database of that size.
 Database &database(const Size &size)
 {
-    static QHash<QString, std::shared_ptr<Database>> open;
+    QHash<QString, std::shared_ptr<Database>> &open = openDatabases();
+    if (open.isEmpty())
+        qAddPostRoutine(closeDatabases);
     if (auto db = open.value(size.name))
         return *db;
     DatabaseSettings settings;

@@ -1,6 +1,7 @@
 #include "stock/StockWindow.h"
 
 #include "app/Session.h"
+#include "data/Database.h"
 #include "data/DbError.h"
 #include "grid/DataGrid.h"
 #include "masterdata/Dictionaries.h"
@@ -17,7 +18,9 @@
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -78,6 +81,8 @@ void StockWindow::build(const Setup &setup, QLayout *conditions)
         &StockWindow::print);
     if (setup.printsTemplate)
         add(QStringLiteral("设置"), QKeySequence(), &StockWindow::designReport);
+    m_cancel = add(QStringLiteral("取消查询"), QKeySequence(Qt::Key_Escape), &StockWindow::cancelQuery);
+    m_cancel->setEnabled(false);
     m_toolBar->addSeparator();
     add(setup.conditionsOnLeft ? QStringLiteral("退  出") : QStringLiteral("退出&Q"), QKeySequence(),
         &StockWindow::closeWindow);
@@ -131,15 +136,67 @@ QAction *StockWindow::command(const QString &caption) const
 
 void StockWindow::RunQuery()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    RowSet rows;
-    const bool ok = attempt(this, [&] { rows = query(reports()); });
-    QApplication::restoreOverrideCursor();
-    if (!ok)
+    if (m_querying)
         return;
+    Query work;
+    if (!attempt(this, [&] { work = query(); }))
+        return;
+    // The worker opens its own connection to the same database: a connection belongs to one thread.
+    DatabaseSettings settings = m_session.db->settings();
+    if (settings.engine == DbEngine::Sqlite)
+        settings.file = m_session.db->sqliteFilePath();
+    const CostMethod method = StockValuation::methodOf(m_session.options.cost);
+    const int run = ++m_run;
+    m_querying = true;
+    m_cancel->setEnabled(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QPointer<StockWindow> window(this);
+    QThread *worker = QThread::create([window, settings, method, work, run] {
+        RowSet rows;
+        QString error;
+        try {
+            const auto db = Database::connect(settings, QString());
+            rows = work(StockReports(*db, method));
+        } catch (const RuleError &e) {
+            error = e.message();
+        } catch (const DbError &e) {
+            error = e.text();
+        }
+        // back on the window's thread; a window closed meanwhile is not called
+        QMetaObject::invokeMethod(qApp, [window, run, rows, error] {
+            if (window)
+                window->queryFinished(run, rows, error);
+        }, Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
+void StockWindow::queryFinished(int run, const RowSet &rows, const QString &error)
+{
+    if (run != m_run || !m_querying)
+        return; // cancelled
+    m_querying = false;
+    m_cancel->setEnabled(false);
+    QApplication::restoreOverrideCursor();
+    if (!error.isEmpty()) {
+        QMessageBox::critical(this, QStringLiteral("错误"), error);
+        return;
+    }
     const int count = rows.rowCount();
-    showRows(std::move(rows));
+    attempt(this, [&] { showRows(rows); });
     emit statusMessage(QStringLiteral("当前共有 %1 条记录").arg(count));
+}
+
+void StockWindow::cancelQuery()
+{
+    if (!m_querying)
+        return;
+    m_querying = false;
+    ++m_run;
+    m_cancel->setEnabled(false);
+    QApplication::restoreOverrideCursor();
+    emit statusMessage(QStringLiteral("查询已取消"));
 }
 
 void StockWindow::refresh()
@@ -213,6 +270,7 @@ void StockWindow::closeWindow()
 
 void StockWindow::closeEvent(QCloseEvent *event)
 {
+    cancelQuery();
     if (m_setup.storesLayout && !m_setup.gridKey.isEmpty())
         attempt(this, [&] { m_grid->saveGridLayout(false); });
     emit statusMessage(QString());

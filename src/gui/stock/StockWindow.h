@@ -5,6 +5,7 @@
 #include "stock/StockReports.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -36,12 +37,16 @@ public:
     QToolBar *toolBar() const { return m_toolBar; }
     // The toolbar's or panel's command of that caption ("刷新"), for the keyboard and for tests.
     QAction *command(const QString &caption) const;
+    // A query runs on its own connection in the background; the window stays usable meanwhile.
+    bool isQuerying() const { return m_querying; }
 
 public slots:
     // "查找" / "执行查询": the query with the conditions as they stand.
     void RunQuery();
     // "刷新": conditions cleared, then the query.
     void refresh();
+    // "取消查询": the running query's result is dropped and the window is free again.
+    void cancelQuery();
     void exportGrid();
     void print();
 
@@ -67,8 +72,10 @@ protected:
     Session &session() const { return m_session; }
     StockReports reports() const;
 
-    // The window's query as its conditions say; runs under the busy cursor.
-    virtual RowSet query(const StockReports &reports) = 0;
+    // The window's query with its conditions as they stand now; the returned call runs on another
+    // thread (with that thread's connection), so it must hold copies of what it needs.
+    using Query = std::function<RowSet(const StockReports &reports)>;
+    virtual Query query() = 0;
     virtual void clearConditions() = 0;
     // Shows a result; the default hands the rows to the grid.
     virtual void showRows(RowSet rows);
@@ -88,12 +95,16 @@ private:
     void designReport();
     void changed(int kind);
     void closeWindow();
+    void queryFinished(int run, const RowSet &rows, const QString &error);
 
     Session &m_session;
     Setup m_setup;
     DataGrid *m_grid = nullptr;
     QToolBar *m_toolBar = nullptr;
     bool m_refreshPending = false;
+    bool m_querying = false;
+    int m_run = 0; // numbers the queries; a cancelled one's late result is dropped
+    QAction *m_cancel = nullptr;
 };
 
 } // namespace kesvar::gui

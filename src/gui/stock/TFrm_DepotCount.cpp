@@ -13,12 +13,11 @@ TFrm_DepotCount::TFrm_DepotCount(Session &session, QWidget *parent)
     buildPeriod({QStringLiteral("库存汇总"), QStringLiteral("DepotCount"), QString()});
 }
 
-RowSet TFrm_DepotCount::query(const StockReports &reports)
+StockWindow::Query TFrm_DepotCount::query()
 {
     const StockFilter filter = conditions();
-    RowSet rows = reports.summary(filter);
     remember(filter);
-    return rows;
+    return [filter](const StockReports &reports) { return reports.summary(filter); };
 }
 
 std::optional<report::ReportJob> TFrm_DepotCount::templateJob() const

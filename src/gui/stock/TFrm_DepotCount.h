@@ -12,7 +12,7 @@ public:
     explicit TFrm_DepotCount(Session &session, QWidget *parent = nullptr);
 
 protected:
-    RowSet query(const StockReports &reports) override;
+    Query query() override;
     std::optional<report::ReportJob> templateJob() const override;
 };
 

@@ -32,12 +32,11 @@ TFrm_DepotDetail::TFrm_DepotDetail(Session &session, QWidget *parent)
     });
 }
 
-RowSet TFrm_DepotDetail::query(const StockReports &reports)
+StockWindow::Query TFrm_DepotDetail::query()
 {
     const StockFilter filter = conditions();
-    RowSet rows = reports.ledger(filter);
     remember(filter);
-    return rows;
+    return [filter](const StockReports &reports) { return reports.ledger(filter); };
 }
 
 std::optional<report::ReportJob> TFrm_DepotDetail::templateJob() const

@@ -13,7 +13,7 @@ public:
     explicit TFrm_DepotDetail(Session &session, QWidget *parent = nullptr);
 
 protected:
-    RowSet query(const StockReports &reports) override;
+    Query query() override;
     std::optional<report::ReportJob> templateJob() const override;
 };
 

@@ -42,17 +42,22 @@ StockFilter TFrm_DepotNum::conditions() const
     return f;
 }
 
-RowSet TFrm_DepotNum::query(const StockReports &reports)
+StockWindow::Query TFrm_DepotNum::query()
 {
-    WarehouseStock stock = reports.byWarehouse(conditions());
-    m_columns = stock.columns;
-    return std::move(stock.rows);
+    // the columns come with the rows; they reach the window once the query has finished
+    auto columns = std::make_shared<QList<GridColumn>>();
+    m_columns = columns;
+    return [filter = conditions(), columns](const StockReports &reports) {
+        WarehouseStock stock = reports.byWarehouse(filter);
+        *columns = stock.columns;
+        return std::move(stock.rows);
+    };
 }
 
 void TFrm_DepotNum::showRows(RowSet rows)
 {
     // warehouses added since the last query appear now
-    grid()->setColumns(m_columns);
+    grid()->setColumns(*m_columns);
     StockWindow::showRows(std::move(rows));
 }
 

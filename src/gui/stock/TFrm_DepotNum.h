@@ -2,6 +2,8 @@
 
 #include "stock/StockWindow.h"
 
+#include <memory>
+
 class QLineEdit;
 
 namespace kesvar::gui {
@@ -17,7 +19,7 @@ public:
     QDateEdit *dateBox() const { return m_date; }
 
 protected:
-    RowSet query(const StockReports &reports) override;
+    Query query() override;
     void showRows(RowSet rows) override;
     void clearConditions() override;
 
@@ -26,7 +28,7 @@ private:
     QLineEdit *m_code;
     QComboBox *m_grade;
     QLineEdit *m_name;
-    QList<GridColumn> m_columns; // of the last query
+    std::shared_ptr<QList<GridColumn>> m_columns; // of the last query, filled by it
 };
 
 } // namespace kesvar::gui

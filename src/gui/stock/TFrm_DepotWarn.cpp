@@ -34,11 +34,11 @@ TFrm_DepotWarn::TFrm_DepotWarn(Session &session, QWidget *parent)
     });
 }
 
-RowSet TFrm_DepotWarn::query(const StockReports &reports)
+StockWindow::Query TFrm_DepotWarn::query()
 {
-    StockFilter f;
-    f.warehouse = m_depot->currentText();
-    return reports.alarm(f);
+    StockFilter filter;
+    filter.warehouse = m_depot->currentText();
+    return [filter](const StockReports &reports) { return reports.alarm(filter); };
 }
 
 void TFrm_DepotWarn::clearConditions()

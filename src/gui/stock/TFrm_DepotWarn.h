@@ -17,7 +17,7 @@ public:
     static const QColor HighColour; // sky blue
 
 protected:
-    RowSet query(const StockReports &reports) override;
+    Query query() override;
     void clearConditions() override;
 
 private:

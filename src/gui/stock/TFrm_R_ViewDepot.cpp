@@ -41,9 +41,9 @@ StockFilter TFrm_R_ViewDepot::conditions() const
     return f;
 }
 
-RowSet TFrm_R_ViewDepot::query(const StockReports &reports)
+StockWindow::Query TFrm_R_ViewDepot::query()
 {
-    return reports.stockQuery(conditions());
+    return [filter = conditions()](const StockReports &reports) { return reports.stockQuery(filter); };
 }
 
 void TFrm_R_ViewDepot::clearConditions()

@@ -19,7 +19,7 @@ public:
     QLineEdit *nameBox() const { return m_name; }
 
 protected:
-    RowSet query(const StockReports &reports) override;
+    Query query() override;
     void clearConditions() override;
 
 private:

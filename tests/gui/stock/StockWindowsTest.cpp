@@ -19,8 +19,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QThread>
 
 using namespace kesvar;
 using namespace kesvar::gui;
@@ -47,6 +49,21 @@ protected:
         auto *window = qobject_cast<W *>(m_main->OpenChild(QString::fromLatin1(windowClass)));
         EXPECT_NE(window, nullptr) << windowClass;
         return window;
+    }
+
+    // Runs the window's query (in the background) and waits for its rows.
+    static void query(StockWindow *window, bool clearFirst = false)
+    {
+        clearFirst ? window->refresh() : window->RunQuery();
+        waitFor(window);
+    }
+    static void waitFor(StockWindow *window)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (window->isQuerying() && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(window->isQuerying());
     }
 
     // Row index into rows() of the first row whose field satisfies `test`; -1 when none.
@@ -78,7 +95,7 @@ TEST_F(StockWindowsTest, EachWindowOpensAsATabAndShowsTheQueriedRows)
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(caption));
         EXPECT_FALSE(window->grid()->hasDataset()) << windowClass; // nothing runs until asked
-        window->refresh();
+        query(window, true);
         EXPECT_GT(window->grid()->rows().rowCount(), 0) << windowClass;
         EXPECT_EQ(m_main->statusPanelText(1), QStringLiteral("当前共有 %1 条记录").arg(window->grid()->rows().rowCount()));
         EXPECT_EQ(m_main->OpenChild(QString::fromLatin1(windowClass)), window); // one instance
@@ -90,7 +107,7 @@ TEST_F(StockWindowsTest, AlarmAndLedgerColourTheirRows)
 {
     auto *alarm = open<TFrm_DepotWarn>("TFrm_DepotWarn");
     m_db->exec("UPDATE T_Goods SET downnum = 1000000, Upnum = 2000000 WHERE GoodsCode = 'LW-18'");
-    alarm->RunQuery();
+    query(alarm);
     const RowSet &rows = alarm->grid()->rows();
     const int low = findRow(rows, "goodscode", [](const QVariant &v) { return v.toString() == "LW-18"; });
     ASSERT_GE(low, 0);
@@ -99,7 +116,7 @@ TEST_F(StockWindowsTest, AlarmAndLedgerColourTheirRows)
 
     auto *ledger = open<TFrm_DepotDetail>("TFrm_DepotDetail");
     ledger->fromBox()->setDate(QDate::currentDate().addYears(-1));
-    ledger->RunQuery();
+    query(ledger);
     const RowSet &lines = ledger->grid()->rows();
     const int issue = findRow(lines, "S_num", [](const QVariant &v) { return v.toDouble() < 0; });
     ASSERT_GE(issue, 0);
@@ -110,7 +127,7 @@ TEST_F(StockWindowsTest, AlarmAndLedgerColourTheirRows)
 TEST_F(StockWindowsTest, ByWarehouseBuildsAColumnGroupPerWarehouse)
 {
     auto *window = open<TFrm_DepotNum>("TFrm_DepotNum");
-    window->RunQuery();
+    query(window);
     QStringList titles;
     for (const GridColumn &column : window->grid()->columns())
         titles << column.title;
@@ -122,7 +139,7 @@ TEST_F(StockWindowsTest, ByWarehouseBuildsAColumnGroupPerWarehouse)
 TEST_F(StockWindowsTest, AnOpenWindowRefreshesWhenABillIsSaved)
 {
     auto *window = open<TFrm_R_ViewDepot>("TFrm_R_ViewDepot");
-    window->RunQuery();
+    query(window);
     const int row = findRow(window->grid()->rows(), "Goodscode", [](const QVariant &v) { return v.toString() == "LW-18"; });
     ASSERT_GE(row, 0);
     const double before = window->grid()->rows().value(row, "depotnum").toDouble();
@@ -137,10 +154,27 @@ TEST_F(StockWindowsTest, AnOpenWindowRefreshesWhenABillIsSaved)
     line.number = 7;
     request.lines.append(line);
     BillEntry(*m_db, 2, 3).save(request, QDate::currentDate());
-    QApplication::processEvents();
+    QApplication::processEvents(); // the change notice starts the query again
+    EXPECT_TRUE(window->isQuerying());
+    waitFor(window);
 
     const int after = findRow(window->grid()->rows(), "Goodscode", [](const QVariant &v) { return v.toString() == "LW-18"; });
     EXPECT_DOUBLE_EQ(window->grid()->rows().value(after, "depotnum").toDouble(), before + 7);
+}
+
+TEST_F(StockWindowsTest, ACancelledQueryLeavesTheWindowAsItWas)
+{
+    auto *window = open<TFrm_R_ViewDepot>("TFrm_R_ViewDepot");
+    window->RunQuery();
+    ASSERT_TRUE(window->isQuerying());
+    window->command(QStringLiteral("取消查询"))->trigger();
+    EXPECT_FALSE(window->isQuerying());
+    EXPECT_EQ(m_main->statusPanelText(1), QStringLiteral("查询已取消"));
+    QThread::msleep(500);
+    QApplication::processEvents(); // the dropped result arrives and is not shown
+    EXPECT_FALSE(window->grid()->hasDataset());
+    query(window); // and the next query runs
+    EXPECT_TRUE(window->grid()->hasDataset());
 }
 
 TEST_F(StockWindowsTest, ColumnWidthsAreStoredWhenTheWindowCloses)
