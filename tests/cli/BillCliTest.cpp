@@ -128,6 +128,28 @@ TEST_F(BillCli, SaveShowEditApproveAndDeleteRoundTrip)
     EXPECT_EQ(save(kPurchase).out.trimmed(), code); // the highest number was freed
 }
 
+TEST_F(BillCli, LineWithoutPriceTakesTheRememberedPriceWithItsBasis)
+{
+    const QByteArray sale = R"({"BillType": "销售出库", "AddDate": "2026-03-05", "CustName": "华东建工集团有限公司",
+      "DepotName": "一号库", "lines": [{"GoodsCode": "LW-18", "Cjtype": "重量", "Number": 50, "weight": 1.13,
+      "Price": 4194}]})";
+    ASSERT_EQ(save(sale).exitCode, 0);
+
+    // Neither basis nor price: the remembered ton price on a weight line, as the picker proposes it.
+    const auto next = save(R"({"BillType": "销售出库", "AddDate": "2026-03-06", "CustName": "华东建工集团有限公司",
+      "DepotName": "一号库", "lines": [{"GoodsCode": "LW-18", "Number": 50, "weight": 1.13},
+                                      {"GoodsCode": "LW-18", "Cjtype": "数量", "Number": 50, "weight": 1.13}]})");
+    ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
+    const QJsonArray lines = show(next.out.trimmed())["lines"].toArray();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].toObject()["Cjtype"].toString(), "重量");
+    EXPECT_DOUBLE_EQ(lines[0].toObject()["Price"].toDouble(), 4194);
+    EXPECT_DOUBLE_EQ(lines[0].toObject()["Money"].toDouble(), 1.13 * 4194);
+    // Asked for per piece, the ton price does not apply: the piece list price.
+    EXPECT_DOUBLE_EQ(lines[1].toObject()["Price"].toDouble(), 50);
+    EXPECT_DOUBLE_EQ(lines[1].toObject()["Money"].toDouble(), 2500);
+}
+
 TEST_F(BillCli, RefusalsAndBadInput)
 {
     struct Case { QByteArray json; int exitCode; const char *message; };

@@ -6,6 +6,9 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include "masterdata/Partners.h"
+#include "masterdata/Products.h"
+
 using kesvar::test::CliResult;
 using kesvar::test::runCli;
 
@@ -30,7 +33,61 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// One value for every editable field of `table`, keyed by column, `round` making a second set.
+template<typename Record>
+QJsonObject everyField(const kesvar::FieldTable<Record> &table, int round)
+{
+    QJsonObject object;
+    int position = 0;
+    for (const kesvar::Field<Record> &f : table.fields()) {
+        ++position;
+        if (!f.editable)
+            continue;
+        switch (f.type) {
+        case kesvar::FieldType::Text: object.insert(f.column, QStringLiteral("%1 %2").arg(f.column).arg(round)); break;
+        case kesvar::FieldType::Number: object.insert(f.column, 100 * round - position + 0.5); break;
+        case kesvar::FieldType::Date: object.insert(f.column, QStringLiteral("2026-0%1-%2").arg(round).arg(position, 2, 10, QLatin1Char('0'))); break;
+        case kesvar::FieldType::Bool: object.insert(f.column, (position + round) % 2 == 1); break;
+        }
+    }
+    return object;
+}
+
+// The listed row carries every value of `sent`, whatever JSON type the list writes a yes/no as.
+template<typename Record>
+void expectListed(const kesvar::FieldTable<Record> &table, const QJsonObject &listed, const QJsonObject &sent)
+{
+    for (const kesvar::Field<Record> &f : table.fields()) {
+        if (!f.editable)
+            continue;
+        const QJsonValue got = listed.value(f.column);
+        const QJsonValue want = sent.value(f.column);
+        if (f.type == kesvar::FieldType::Bool)
+            EXPECT_EQ(got.isBool() ? got.toBool() : got.toDouble() != 0, want.toBool()) << f.column.toStdString();
+        else
+            EXPECT_EQ(got, want) << f.column.toStdString();
+    }
+}
+
 } // namespace
+
+TEST_F(MasterDataCli, EveryProductAndPartnerFieldRoundTripsThroughJson)
+{
+    const QJsonObject product = everyField(kesvar::Products::fields(), 1);
+    ASSERT_EQ(run({"product", "add", "-"}, QJsonDocument(product).toJson()).exitCode, 0);
+    expectListed(kesvar::Products::fields(), json({"product", "list"}).at(0).toObject(), product);
+    const QJsonObject edited = everyField(kesvar::Products::fields(), 2);
+    const CliResult edit = run({"product", "edit", product.value("GoodsCode").toString(), "-"}, QJsonDocument(edited).toJson());
+    ASSERT_EQ(edit.exitCode, 0) << edit.err.toStdString();
+    expectListed(kesvar::Products::fields(), json({"product", "list"}).at(0).toObject(), edited);
+
+    const QJsonObject partner = everyField(kesvar::Partners::fields(), 1);
+    ASSERT_EQ(run({"partner", "add", "-"}, QJsonDocument(partner).toJson()).exitCode, 0);
+    expectListed(kesvar::Partners::fields(), json({"partner", "list"}).at(0).toObject(), partner);
+    const QJsonObject partnerEdit = everyField(kesvar::Partners::fields(), 2);
+    ASSERT_EQ(run({"partner", "edit", partner.value("CustCode").toString(), "-"}, QJsonDocument(partnerEdit).toJson()).exitCode, 0);
+    expectListed(kesvar::Partners::fields(), json({"partner", "list"}).at(0).toObject(), partnerEdit);
+}
 
 TEST_F(MasterDataCli, QuickCodeWarehousesDictionariesAndCompany)
 {

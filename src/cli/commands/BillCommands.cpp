@@ -1,5 +1,6 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
+#include "MasterDataJson.h"
 
 #include "bills/BillActions.h"
 #include "bills/BillEntry.h"
@@ -8,7 +9,6 @@
 #include "data/Schema.h"
 #include "maintenance/Options.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,24 +61,6 @@ public:
 private:
     QHash<QString, QJsonValue> m_values;
 };
-
-QJsonObject readJsonObject(CliContext &context, const QString &source)
-{
-    QByteArray data;
-    if (source == QLatin1String("-")) {
-        data = context.readStdin().toUtf8();
-    } else {
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly))
-            throw UsageError(QStringLiteral("cannot read %1: %2").arg(source, file.errorString()));
-        data = file.readAll();
-    }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        throw UsageError(QStringLiteral("bill save: %1 is not a JSON object (%2)").arg(source, error.errorString()));
-    return doc.object();
-}
 
 // Header values present in the input replace those of `header` (an edit keeps what is left out).
 void applyHeader(const CaseFreeObject &in, BillHeader &header)
@@ -223,10 +205,7 @@ int runBill(CliContext &context, const QStringList &args)
         return 0;
     }
     if (sub == QLatin1String("approve") || sub == QLatin1String("unapprove")) {
-        const bool approve = sub == QLatin1String("approve");
-        if (!(approve ? actions.canApprove(code) : actions.canUnapprove(code)))
-            throw RuleError(BillActions::notFoundMessage(code));
-        actions.setApproved(code, approve);
+        actions.setApproved(code, sub == QLatin1String("approve"));
         return 0;
     }
     throw UsageError(QStringLiteral("usage: bill save JSON | bill show|delete|approve|unapprove CODE"));

@@ -14,27 +14,6 @@ namespace {
 const char kUsage[] = "product add JSON | product edit CODE JSON | product list [--disabled] | product disable CODE"
                       " | product enable CODE | product delete CODE";
 
-void readProduct(JsonFields &fields, Product &p)
-{
-    fields.readText(QStringLiteral("GoodsCode"), p.goodsCode);
-    fields.readText(QStringLiteral("GoodsName"), p.goodsName);
-    fields.readText(QStringLiteral("GoodsUnit"), p.goodsUnit);
-    fields.readText(QStringLiteral("Units"), p.units);
-    fields.readText(QStringLiteral("barcode"), p.barcode);
-    fields.readText(QStringLiteral("goodstype"), p.goodstype);
-    fields.readText(QStringLiteral("goodscz"), p.goodscz);
-    fields.readText(QStringLiteral("goodscd"), p.goodscd);
-    fields.readNumber(QStringLiteral("Dprice"), p.dprice);
-    fields.readNumber(QStringLiteral("Gprice"), p.gprice);
-    fields.readDate(QStringLiteral("Ddate"), p.ddate);
-    fields.readDate(QStringLiteral("Gdate"), p.gdate);
-    fields.readNumber(QStringLiteral("Upnum"), p.upnum);
-    fields.readNumber(QStringLiteral("downnum"), p.downnum);
-    fields.readNumber(QStringLiteral("hxl"), p.hxl);
-    fields.readText(QStringLiteral("Goodwz"), p.goodwz);
-    fields.readText(QStringLiteral("memo"), p.memo);
-}
-
 // The "opening" entries laid over the product's current opening stock, warehouse by warehouse.
 void readOpening(JsonFields &fields, QList<OpeningStock> &opening)
 {
@@ -74,7 +53,7 @@ int runProduct(CliContext &context, const QStringList &args)
     if (sub == QLatin1String("add") && args.size() == 2) {
         JsonFields fields(readJsonObject(context, args.at(1)));
         Product product = Product::newDefaults();
-        readProduct(fields, product);
+        fields.readFields(Products::fields(), product);
         QList<OpeningStock> opening = products.openingStock(QString());
         readOpening(fields, opening);
         fields.requireAllUsed(QStringLiteral("product"));
@@ -88,7 +67,7 @@ int runProduct(CliContext &context, const QStringList &args)
             throw RuleError(QStringLiteral("钢材编码\"%1\"不存在!").arg(code));
         JsonFields fields(readJsonObject(context, args.at(2)));
         const Product before = *product;
-        readProduct(fields, *product);
+        fields.readFields(Products::fields(), *product);
         if (product->goodsName != before.goodsName && product->barcode == before.barcode)
             product->barcode.clear(); // rebuilt from the new name
         QList<OpeningStock> opening = products.openingStock(code);

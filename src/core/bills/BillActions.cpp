@@ -38,7 +38,7 @@ QVariantList headerValues(const BillHeader &h)
 {
     return {text(h.custName.trimmed()), text(h.depotName.trimmed()), h.billType, h.inOrOut, h.addDate,
             text(h.oldCode.trimmed()), text(h.fptype.trimmed()), text(h.ystype.trimmed()), text(h.userName.trimmed()),
-            text(h.maker.trimmed()), text(h.memo), h.yspiao, h.yfkuan, BillTypes::signOf(h.inOrOut)};
+            text(h.maker.trimmed()), text(h.memo), h.yspiao, h.yfkuan, h.sign};
 }
 
 QVariantList lineValues(const BillLine &l)
@@ -62,14 +62,15 @@ QString BillActions::renumberedMessage(const QString &billCode)
 
 void BillActions::validate(const BillHeader &header)
 {
-    const bool transfer = header.billType == BillTypes::Transfer;
+    const BillTypeInfo *type = BillTypes::find(header.billType);
+    const bool transfer = type && type->isTransfer();
     if (transfer && header.custName.trimmed().isEmpty())
         throw BillRuleError(QStringLiteral("调入仓不能为空！"), BillField::Destination);
     if (transfer && header.custName.trimmed() == header.depotName.trimmed())
         throw BillRuleError(QStringLiteral("调出仓和调入仓不能相同！"), BillField::None);
     if (header.depotName.trimmed().isEmpty())
         throw BillRuleError(QStringLiteral("请填写仓库名称！"), BillField::Depot);
-    if (!transfer && header.billType != BillTypes::StockTake && header.custName.trimmed().isEmpty())
+    if ((!type || type->partnerRequired) && header.custName.trimmed().isEmpty())
         throw BillRuleError(QStringLiteral("请填写往来单位！"), BillField::Partner);
 }
 
@@ -84,10 +85,13 @@ SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
     outcome.bill = bill;
     BillHeader &header = outcome.bill.header;
     header.billCode = header.billCode.trimmed();
-    if (header.inOrOut.isEmpty())
-        header.inOrOut = type->direction;
-    header.sign = BillTypes::signOf(header.inOrOut);
+    // Direction and sign follow from the type alone, whatever the caller put into the header.
+    header.inOrOut = type->direction;
+    header.sign = type->sign();
     header.diaobo = type->isTransfer();
+    if (isNew && header.billCode.isEmpty())
+        header.billCode = BillNumbering::NewBillCode(m_db, BillTypes::settings(m_db, type->name).prefix,
+                                                     header.addDate.isValid() ? header.addDate : today);
     for (BillLine &line : outcome.bill.lines)
         line.roundForSave(m_pricePlaces, m_quantityPlaces, type->costFromStock());
 
@@ -98,18 +102,21 @@ SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
         header.approved = false;
         outcome.renumbered = header.billCode != requested;
     } else {
+        // Only an unapproved bill is rewritten: another workstation may have approved (or deleted)
+        // it since this one loaded it, and the engine decides that race, not an earlier look.
         QSqlQuery update = m_db.exec(
             QStringLiteral("UPDATE T_Bill SET CustName = ?, DepotName = ?, BillType = ?, InOrOut = ?, AddDate = ?,"
                            " OldCode = ?, Fptype = ?, Ystype = ?, UserName = ?, Maker = ?, memo = ?, Yspiao = ?,"
-                           " yfkuan = ?, sign = ? WHERE BillCode = ?"),
+                           " yfkuan = ?, sign = ? WHERE BillCode = ? AND COALESCE(F_Flag, FALSE) = FALSE"),
             headerValues(header) + QVariantList{header.billCode});
         if (update.numRowsAffected() == 0)
-            throw RuleError(notFoundMessage(header.billCode));
+            requireEditable(header.billCode); // throws the reason
     }
     // A transfer's partner field holds the destination warehouse; its prices are remembered unpartnered.
     const QString partner = type->isTransfer() ? QString() : header.custName.trimmed();
     for (const BillLine &line : outcome.bill.lines)
-        PriceMemory::RememberLinePrice(m_db, partner, line.goodsCode, header.billType, line.price(), today);
+        PriceMemory::RememberLinePrice(m_db, partner, line.goodsCode, header.billType, line.price(), line.cjtype(),
+                                       today);
     writeLines(header.billCode, outcome.bill.lines, isNew);
     m_db.noteChange(DataKind::Bill, header.billCode);
     tx.commit();
@@ -134,7 +141,7 @@ QString BillActions::insertHeaderUnderFreeNumber(const BillHeader &header)
             return code;
         } catch (const DbError &error) {
             insert.rollback();
-            if (!m_db.dialect().isUniqueViolation(error.text()) || attempt >= kMaxRenumbering)
+            if (!m_db.dialect().isUniqueViolation(error) || attempt >= kMaxRenumbering)
                 throw;
             const QString next = BillNumbering::nextFreeCodeLike(m_db, code);
             if (next.isEmpty())
@@ -229,8 +236,21 @@ bool BillActions::canUnapprove(const QString &billCode) const
 
 void BillActions::setApproved(const QString &billCode, bool approved)
 {
-    m_db.exec(QStringLiteral("UPDATE T_Bill SET F_Flag = ? WHERE BillCode = ?"), {approved, billCode});
+    Transaction tx(m_db);
+    QSqlQuery update = m_db.exec(
+        QStringLiteral("UPDATE T_Bill SET F_Flag = ? WHERE BillCode = ? AND COALESCE(F_Flag, FALSE) = ?"),
+        {approved, billCode, !approved});
+    if (update.numRowsAffected() == 0) {
+        // Approved (unapproved) by another workstation since the question was asked: the check
+        // throws that reason. Otherwise the bill is gone.
+        if (approved)
+            canApprove(billCode);
+        else
+            canUnapprove(billCode);
+        throw RuleError(notFoundMessage(billCode));
+    }
     m_db.noteChange(DataKind::Bill, billCode);
+    tx.commit();
 }
 
 } // namespace kesvar

@@ -51,23 +51,31 @@ public:
     // empty (a warehouse or partner of blanks would be stored empty).
     static void validate(const BillHeader &header);
 
-    // Writes a new bill under its number (surrounding blanks removed) or an edit of the bill with that
-    // number: header with direction and sign of its type, lines rounded to the decimal places (amount
-    // recomputed from the rounded figures; cost price = rounded price except for a sales delivery,
-    // whose stock cost is rounded), one price-memory row per line dated `today`. When the number of
-    // a new bill is already taken, the next free number of its prefix and day is used instead.
+    // Writes a new bill under its number (surrounding blanks removed; an empty number is issued from
+    // the type's prefix and the bill's date) or an edit of the bill with that number: header with the
+    // direction and sign of its type (whatever the header says), lines rounded to the decimal places
+    // (amount recomputed from the rounded figures; cost price = rounded price except for a sales
+    // delivery, whose stock cost is rounded), one price-memory row per line dated `today`. When the
+    // number of a new bill is already taken, the next free number of its prefix and day is used
+    // instead. An edit is refused inside the transaction (RuleError "该单据已经审核！", or the
+    // not-found message) when the stored bill is approved or gone, so an approval made on another
+    // workstation after this one loaded the bill is never overwritten.
     SaveOutcome save(const Bill &bill, bool isNew, const QDate &today = QDate::currentDate());
 
-    // Deletes the header and all its lines. Throws RuleError when there is no such bill.
+    // Deletes the header and all its lines, approved or not, in one transaction. Throws RuleError
+    // when there is no such bill (another workstation may have deleted it meanwhile).
     void remove(const QString &billCode);
 
     // Refuses (RuleError "该单据已经审核！") to edit an approved bill; RuleError when it does not exist.
+    // What the bill window asks before it opens a bill for editing; save() checks again.
     void requireEditable(const QString &billCode) const;
 
     // False when no such bill exists (then approving does nothing). Throws RuleError "该单据已经审核！"
     // for an approved bill, or "该单据未经审核！!" for unapproving one that is not.
     bool canApprove(const QString &billCode) const;
     bool canUnapprove(const QString &billCode) const;
+    // Approves or unapproves in one transaction, checking the stored state again inside it: the same
+    // RuleErrors as above, or the not-found message.
     void setApproved(const QString &billCode, bool approved);
 
 private:

@@ -13,7 +13,7 @@ class Database;
 struct LineRequest
 {
     QString goodsCode;
-    QString cjtype; // empty: "数量"
+    QString cjtype; // empty: the remembered basis, else "数量"
     double number = 0;
     double weight = 0;
     std::optional<double> price;
@@ -26,10 +26,11 @@ struct BillRequest
     QList<LineRequest> lines;
 };
 
-// Enters a bill the way the bill window does: a new bill is numbered from its date, each line is
-// completed from its product as the picker does (proposed price when none is given, cost price),
-// and the bill goes through the ordinary save with its checks and rounding. An edit replaces the
-// stored header and lines, and is refused for an approved bill.
+// Enters a bill described by values: each line is completed from its product as the picker does
+// (product fields, proposed price from the price memory when none is given, cost price); the bill
+// then goes through BillActions::save as the bill window's does, which numbers a new bill from its
+// date, checks the header and refuses an edit of an approved bill. An edit replaces the stored
+// header and lines.
 class BillEntry
 {
 public:

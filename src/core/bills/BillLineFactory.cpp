@@ -11,8 +11,9 @@ BillLine newLine(const Database &db, const BillProduct &product, const QString &
                  const QString &cjtype)
 {
     BillLine line = BillLine::forProduct(product);
-    line.setCjtype(cjtype, product);
-    line.setPrice(PriceMemory::proposedPrice(db, partner.trimmed(), product, billType, cjtype));
+    const PriceMemory::Proposal proposal = PriceMemory::propose(db, partner.trimmed(), product, billType, cjtype);
+    line.setCjtype(proposal.cjtype, product);
+    line.setPrice(proposal.price);
     const BillTypeInfo *type = BillTypes::find(billType);
     line.cbprice = type && type->costFromStock() ? StockCost::averageCost(db, product.goodsCode) : line.price();
     return line;

@@ -8,12 +8,14 @@ class Database;
 struct BillProduct;
 
 // Turns a picked product into a new line of a bill, as the product picker adds it: product values
-// copied, basis "数量", the proposed price (remembered for this partner and type, else the list
-// price) and the cost price (the stock average for a sales delivery, else the price).
+// copied, the proposed basis and price (remembered for this partner and type together, else "数量"
+// and the list price) and the cost price (the stock average for a sales delivery, else the price).
 namespace BillLineFactory {
 
+// A non-empty `cjtype` fixes the basis; the remembered price is then proposed only when it was
+// remembered under that basis.
 BillLine newLine(const Database &db, const BillProduct &product, const QString &billType, const QString &partner,
-                 const QString &cjtype = BillLine::ByCount);
+                 const QString &cjtype = {});
 
 } // namespace BillLineFactory
 } // namespace kesvar

@@ -20,14 +20,14 @@ const QString StockTake = QStringLiteral("仓库盘点");
 const QList<BillTypeInfo> &all()
 {
     static const QList<BillTypeInfo> types = {
-        {PurchaseReceipt, Receipt, QStringLiteral("采购入库"), true},
-        {PurchaseReturn, Issue, QStringLiteral("采购退货"), true},
-        {SalesDelivery, Issue, QStringLiteral("销售出库"), true},
-        {SalesReturn, Receipt, QStringLiteral("销售退货"), true},
-        {OtherReceipt, Receipt, QStringLiteral("其他入库"), true},
-        {OtherIssue, Issue, QStringLiteral("其他出库"), true},
-        {Transfer, Issue, QStringLiteral("仓库调拨"), false},
-        {StockTake, Receipt, QStringLiteral("仓库盘点"), false},
+        {PurchaseReceipt, Receipt, true, "Menu_Bill_CR", "采购入库", false, "fcImageBtn9", "采购入库单"},
+        {PurchaseReturn, Issue, true, "Menu_Bill_CT", "采购退货", true, "fcImageBtn10", "采购退货单"},
+        {SalesDelivery, Issue, true, "Menu_Bill_XC", "销售出库", false, "fcImageBtn6", "销售出库单"},
+        {SalesReturn, Receipt, true, "Menu_Bill_XT", "销售退货", true, "fcImageBtn7", "销售退货单"},
+        {OtherIssue, Issue, true, "Menu_Bill_QC", "其他出库", false, "fcImageBtn8", "其它出库"},
+        {OtherReceipt, Receipt, true, "Menu_Bill_QR", "其他入库", true, "fcImageBtn11", "其它入库"},
+        {Transfer, Issue, false, "Menu_Bill_DB", "仓库调拨", false, "fcImageBtn39", "仓库调拨"},
+        {StockTake, Receipt, false, "Menu_Bill_PD", "仓库盘点", false, "fcImageBtn19", "仓库盘点单"},
     };
     return types;
 }
@@ -40,11 +40,6 @@ const BillTypeInfo *find(const QString &name)
     return nullptr;
 }
 
-int signOf(const QString &direction)
-{
-    return direction == Receipt ? 1 : -1;
-}
-
 Settings settings(const Database &db, const QString &typeName)
 {
     const RowSet rows = db.select(QStringLiteral("SELECT BillType, S_Cust FROM Dict_Bill WHERE Name = ?"), {typeName});
@@ -55,9 +50,8 @@ Settings settings(const Database &db, const QString &typeName)
 
 } // namespace BillTypes
 
-int BillTypeInfo::sign() const { return BillTypes::signOf(direction); }
+int BillTypeInfo::sign() const { return direction == BillTypes::Receipt ? 1 : -1; }
 bool BillTypeInfo::isTransfer() const { return name == BillTypes::Transfer; }
-bool BillTypeInfo::isStockTake() const { return name == BillTypes::StockTake; }
 bool BillTypeInfo::costFromStock() const { return name == BillTypes::SalesDelivery; }
 
 } // namespace kesvar

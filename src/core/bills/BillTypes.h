@@ -12,13 +12,18 @@ class Database;
 struct BillTypeInfo
 {
     QString name;        // "采购入库" …, stored in T_Bill.BillType
-    QString direction;   // "入库" or "出库", stored in T_Bill.InOrOut
-    QString menuCaption; // the main-menu item that opens it ("其他入库" opens "其它入库")
-    bool partnerRequired = true;
+    QString direction;   // "入库" or "出库", stored in T_Bill.InOrOut; the save takes it from here
+    bool partnerRequired = true; // the save refuses a bill of this type without a partner
+    // The entries that open the bill window for this type: the item of the menu "业务单据" (its
+    // caption says "其他" where the type name says "其它") and the navigation chart's button.
+    QString menuEntry;    // "Menu_Bill_CR"
+    QString menuCaption;  // "采购入库"
+    bool separatorAfter = false; // the menu groups the types in pairs
+    QString chartEntry;   // "fcImageBtn9"
+    QString chartCaption; // "采购入库单"
 
-    int sign() const;
+    int sign() const; // +1 for "入库", -1 for "出库"
     bool isTransfer() const;
-    bool isStockTake() const;
     // Only a sales delivery takes its lines' cost price from stock; every other type costs at price.
     bool costFromStock() const;
 };
@@ -30,12 +35,10 @@ extern const QString Issue;    // "出库"
 extern const QString PurchaseReceipt, PurchaseReturn, SalesDelivery, SalesReturn, OtherReceipt, OtherIssue,
     Transfer, StockTake;
 
-// In menu order.
+// In the order of the menu "业务单据".
 const QList<BillTypeInfo> &all();
 // The type of that name, or nullptr for a name that is none of the eight.
 const BillTypeInfo *find(const QString &name);
-// +1 for "入库", -1 for "出库" (any other text counts as an issue, as the header stores it).
-int signOf(const QString &direction);
 
 // The type's row of Dict_Bill: the two-character number prefix and whether the bill window shows
 // the partner field. A missing row gives an empty prefix and a hidden partner field.

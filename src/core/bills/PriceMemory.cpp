@@ -1,43 +1,56 @@
 #include "bills/PriceMemory.h"
 
+#include "bills/BillLine.h"
 #include "bills/BillProduct.h"
 #include "data/Database.h"
 #include "data/Decimal.h"
 
 namespace kesvar::PriceMemory {
 
-std::optional<double> lastPrice(const Database &db, const QString &partner, const QString &goodsCode,
-                                const QString &billType)
+bool RememberedPrice::appliesTo(const QString &basis) const
 {
-    const QVariant value = db.scalar(
-        QStringLiteral("SELECT lastprice FROM T_momeryprice WHERE CustName = ? AND GoodsCode = ? AND Sort = ?"),
+    return cjtype.isEmpty() || BillLine::pricedByCount(cjtype) == BillLine::pricedByCount(basis);
+}
+
+std::optional<RememberedPrice> lastPrice(const Database &db, const QString &partner, const QString &goodsCode,
+                                         const QString &billType)
+{
+    const RowSet rows = db.select(
+        QStringLiteral("SELECT lastprice, cjtype FROM T_momeryprice WHERE CustName = ? AND GoodsCode = ? AND Sort = ?"),
         {partner, goodsCode, billType});
-    if (!value.isValid() || value.isNull())
+    if (rows.isEmpty() || rows.value(0, 0).isNull())
         return std::nullopt;
-    return value.toDouble();
+    return RememberedPrice{rows.value(0, 0).toDouble(), rows.value(0, 1).toString().trimmed()};
 }
 
 void RememberLinePrice(Database &db, const QString &partner, const QString &goodsCode, const QString &billType,
-                       double price, const QDate &today)
+                       double price, const QString &cjtype, const QDate &today)
 {
     const QVariantList key{partner, goodsCode, billType};
     QSqlQuery update = db.exec(
-        QStringLiteral("UPDATE T_momeryprice SET lastprice = ?, lastdate = ? WHERE CustName = ? AND GoodsCode = ?"
-                       " AND Sort = ?"),
-        QVariantList{price, today} + key);
+        QStringLiteral("UPDATE T_momeryprice SET lastprice = ?, cjtype = ?, lastdate = ? WHERE CustName = ?"
+                       " AND GoodsCode = ? AND Sort = ?"),
+        QVariantList{price, cjtype, today} + key);
     if (update.numRowsAffected() > 0)
         return;
-    db.exec(QStringLiteral("INSERT INTO T_momeryprice (CustName, GoodsCode, Sort, lastprice, lastdate)"
-                           " VALUES (?, ?, ?, ?, ?)"),
-            key + QVariantList{price, today});
+    db.exec(QStringLiteral("INSERT INTO T_momeryprice (CustName, GoodsCode, Sort, lastprice, cjtype, lastdate)"
+                           " VALUES (?, ?, ?, ?, ?, ?)"),
+            key + QVariantList{price, cjtype, today});
 }
 
-double proposedPrice(const Database &db, const QString &partner, const BillProduct &product,
-                     const QString &billType, const QString &cjtype)
+Proposal propose(const Database &db, const QString &partner, const BillProduct &product, const QString &billType,
+                 const QString &requestedBasis)
 {
-    if (const auto remembered = lastPrice(db, partner, product.goodsCode, billType))
-        return Decimal::round(*remembered, 4);
-    return product.listPrice(cjtype).value_or(0);
+    const std::optional<RememberedPrice> remembered = lastPrice(db, partner, product.goodsCode, billType);
+    Proposal proposal;
+    proposal.cjtype = !requestedBasis.isEmpty()                   ? requestedBasis
+                      : remembered && !remembered->cjtype.isEmpty() ? remembered->cjtype
+                                                                    : BillLine::ByCount;
+    if (remembered && remembered->appliesTo(proposal.cjtype))
+        proposal.price = Decimal::round(remembered->price, 4);
+    else
+        proposal.price = product.listPrice(proposal.cjtype).value_or(0);
+    return proposal;
 }
 
 } // namespace kesvar::PriceMemory

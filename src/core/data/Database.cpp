@@ -7,8 +7,10 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 namespace kesvar {
 
@@ -22,6 +24,11 @@ QString engineText(const QSqlError &error)
     if (!error.nativeErrorCode().isEmpty() && !text.contains(error.nativeErrorCode()))
         text += QStringLiteral(" (%1)").arg(error.nativeErrorCode());
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+}
+
+DbError engineError(const QSqlError &error)
+{
+    return DbError(engineText(error), error.nativeErrorCode());
 }
 
 void bindAll(QSqlQuery &query, const QVariantList &params)
@@ -69,13 +76,19 @@ void Database::openConnection()
         db.setConnectOptions(QStringLiteral("connect_timeout=5"));
     }
     if (!db.open())
-        throw DbError(engineText(db.lastError()));
+        throw engineError(db.lastError());
 
     if (m_settings.engine == DbEngine::Sqlite) {
         // WAL with full synchronisation keeps every committed transaction across a crash or power
         // loss and lets readers go on while one workstation writes.
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        // Extended result codes tell a violated unique index (2067) from the other constraint
+        // failures, which all share the primary code 19.
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
+                sqlite3_extended_result_codes(connection, 1);
     } else {
         exec(QStringLiteral("SET client_min_messages TO WARNING"));
         if (!m_settings.schema.isEmpty()) {
@@ -116,11 +129,6 @@ bool Database::exists(const DatabaseSettings &settings, const QString &dataFolde
     }
 }
 
-bool Database::isConnected() const
-{
-    return QSqlDatabase::database(m_connectionName, false).isOpen();
-}
-
 QSqlDatabase Database::connection() const
 {
     return QSqlDatabase::database(m_connectionName, false);
@@ -131,7 +139,7 @@ QSqlQuery Database::prepare(const QString &sql) const
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DbError(engineText(query.lastError()));
+        throw engineError(query.lastError());
     return query;
 }
 
@@ -139,7 +147,7 @@ void Database::execPrepared(QSqlQuery &query, const QVariantList &params)
 {
     bindAll(query, params);
     if (!query.exec())
-        throw DbError(engineText(query.lastError()));
+        throw engineError(query.lastError());
 }
 
 QSqlQuery Database::exec(const QString &sql, const QVariantList &params) const
@@ -148,11 +156,11 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params) const
     query.setForwardOnly(true);
     if (params.isEmpty()) {
         if (!query.exec(sql))
-            throw DbError(engineText(query.lastError()));
+            throw engineError(query.lastError());
         return query;
     }
     if (!query.prepare(sql))
-        throw DbError(engineText(query.lastError()));
+        throw engineError(query.lastError());
     execPrepared(query, params);
     return query;
 }

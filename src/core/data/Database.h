@@ -35,7 +35,6 @@ public:
     // True when the settings name a database that already holds this system's tables.
     static bool exists(const DatabaseSettings &settings, const QString &dataFolder);
 
-    bool isConnected() const;
     const SqlDialect &dialect() const { return m_dialect; }
     QSqlDatabase connection() const;
     DatabaseSettings settings() const { return m_settings; }

@@ -13,6 +13,12 @@ ColumnDef dbl(const char *name) { return {QString::fromLatin1(name), ColumnType:
 ColumnDef integer(const char *name) { return {QString::fromLatin1(name), ColumnType::Integer}; }
 ColumnDef boolean(const char *name) { return {QString::fromLatin1(name), ColumnType::Bool}; }
 ColumnDef date(const char *name) { return {QString::fromLatin1(name), ColumnType::Date}; }
+// A column added to an existing table by a later schema version.
+ColumnDef since(int version, ColumnDef column)
+{
+    column.since = version;
+    return column;
+}
 
 std::vector<TableDef> buildTables()
 {
@@ -47,7 +53,9 @@ std::vector<TableDef> buildTables()
         text("Company", 200), text("Contact"), text("Address", 200), text("Zip"), text("Tel"), text("Fax"),
         text("Email", 100)}});
     t.push_back({"T_momeryprice", {
-        text("CustName", 200), text("GoodsCode"), text("Sort"), dbl("lastprice"), date("lastdate")}});
+        text("CustName", 200), text("GoodsCode"), text("Sort"), dbl("lastprice"), date("lastdate"),
+        // The basis the price was remembered under; empty in rows written before it was kept.
+        since(3, text("cjtype"))}});
     t.push_back({"T_SoftInfo", {
         text("SoftName", 100), text("Version"), integer("DotPrice"), integer("DotNum"), integer("DotMon"),
         text("Cost")}});

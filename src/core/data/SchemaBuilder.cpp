@@ -109,6 +109,7 @@ void SchemaBuilder::prepare()
         tx.commit();
     }
     SeedData(m_db).addMissingGridLayouts();
+    SeedData(m_db).addMissingPickLists();
 }
 
 } // namespace kesvar

@@ -167,7 +167,7 @@ QStringList SeedData::gridKeys()
     return keys;
 }
 
-void SeedData::insertGridLayout(const QString &resourcePath)
+QJsonObject SeedData::readGridLayout(const QString &resourcePath)
 {
     QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -176,8 +176,12 @@ void SeedData::insertGridLayout(const QString &resourcePath)
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError)
         throw DbError(QStringLiteral("grid layout %1: %2").arg(resourcePath, error.errorString()));
+    return doc.object();
+}
 
-    const QJsonObject layout = doc.object();
+void SeedData::insertGridLayout(const QString &resourcePath)
+{
+    const QJsonObject layout = readGridLayout(resourcePath);
     const QString key = layout.value(QStringLiteral("key")).toString();
     QSqlQuery insert = m_db.prepare(QStringLiteral(
         "INSERT INTO T_FieldShow (TableName, Field, Name, ShowID, Width, show, SumField, DotSize, ShowButton,"
@@ -211,6 +215,24 @@ void SeedData::addMissingGridLayouts()
     for (const QString &key : missing)
         insertGridLayout(kGridLayoutFolder + QLatin1Char('/') + key + QStringLiteral(".json"));
     tx.commit();
+}
+
+void SeedData::addMissingPickLists()
+{
+    for (const QString &key : gridKeys()) {
+        const QJsonObject layout = readGridLayout(kGridLayoutFolder + QLatin1Char('/') + key + QStringLiteral(".json"));
+        for (const QJsonValue &value : layout.value(QStringLiteral("columns")).toArray()) {
+            const QJsonObject c = value.toObject();
+            if (c.value(QStringLiteral("combo")).toInt() != 1)
+                continue;
+            const QVariantList column{key, c.value(QStringLiteral("Field")).toString()};
+            const QString without = QStringLiteral(" WHERE TableName = ? AND Field = ? AND (com_table IS NULL OR com_table = '')");
+            // Looked for first: opening a database that needs nothing writes nothing.
+            if (m_db.hasRows(QStringLiteral("SELECT 1 FROM T_FieldShow") + without, column))
+                m_db.exec(QStringLiteral("UPDATE T_FieldShow SET combo = 1, com_table = ?") + without,
+                          QVariantList{c.value(QStringLiteral("com_table")).toString()} + column);
+        }
+    }
 }
 
 } // namespace kesvar

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,9 @@ public:
     void insertAll();
     // Inserts the layout of every known grid key that the database has no rows for.
     void addMissingGridLayouts();
+    // Gives a column the pick list its layout file brings when the database's row has none (a
+    // database made before the program offered that list).
+    void addMissingPickLists();
 
     static QStringList gridKeys();
 
@@ -32,6 +36,7 @@ private:
     void insertClearActions();
     void insertImportMappings();
     void insertGridLayout(const QString &resourcePath);
+    static QJsonObject readGridLayout(const QString &resourcePath);
 
     Database &m_db;
 };

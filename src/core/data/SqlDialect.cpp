@@ -1,5 +1,7 @@
 #include "data/SqlDialect.h"
 
+#include "data/DbError.h"
+
 namespace kesvar {
 
 QString SqlDialect::autoIdColumn() const
@@ -53,12 +55,12 @@ QString SqlDialect::tableExistsQuery() const
                          " WHERE table_schema = current_schema() AND table_name = lower(?)");
 }
 
-bool SqlDialect::isUniqueViolation(const QString &engineText) const
+bool SqlDialect::isUniqueViolation(const DbError &error) const
 {
+    // SQLITE_CONSTRAINT_UNIQUE and SQLITE_CONSTRAINT_PRIMARYKEY; SQLSTATE unique_violation.
     if (isSqlite())
-        return engineText.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive);
-    return engineText.contains(QLatin1String("23505"))
-        || engineText.contains(QLatin1String("duplicate key"), Qt::CaseInsensitive);
+        return error.nativeCode() == QLatin1String("2067") || error.nativeCode() == QLatin1String("1555");
+    return error.nativeCode() == QLatin1String("23505");
 }
 
 QString escapeLike(const QString &text)

@@ -5,6 +5,8 @@
 
 namespace kesvar {
 
+class DbError;
+
 enum class DbEngine { Sqlite, Postgres };
 
 // The few places where SQLite and PostgreSQL need different SQL text. Everything else the core
@@ -44,8 +46,8 @@ public:
     // A query with one bound parameter (the table name) that returns a row when the table exists.
     QString tableExistsQuery() const;
 
-    // True when the engine's error text reports a violated unique index.
-    bool isUniqueViolation(const QString &engineText) const;
+    // True when the engine's error code reports a violated unique index.
+    bool isUniqueViolation(const DbError &error) const;
 
 private:
     DbEngine m_engine;

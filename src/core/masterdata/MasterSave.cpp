@@ -1,5 +1,6 @@
 #include "masterdata/MasterSave.h"
 
+#include "app/LogCategories.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Transaction.h"
@@ -16,9 +17,11 @@ void run(Database &db, const QString &duplicateMessage, const QString &codeColum
         work();
         tx.commit();
     } catch (const DbError &e) {
-        if (db.dialect().isUniqueViolation(e.text()))
+        if (db.dialect().isUniqueViolation(e))
             throw ValidationError::duplicate(duplicateMessage, codeColumn);
-        throw DbError(SaveFailedMessage);
+        // The user reads the system's message; the engine's own words go to the log.
+        qCWarning(lcMasterData).noquote() << "save refused by the engine, code" << e.nativeCode() << ":" << e.text();
+        throw DbError(SaveFailedMessage, e.nativeCode());
     }
 }
 

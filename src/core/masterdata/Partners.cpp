@@ -16,21 +16,10 @@ namespace {
 
 const QString kDuplicateCode = QStringLiteral("往来单位编码重复,请换一个编码!");
 
-const QString kSelect = QStringLiteral(
-    "SELECT CustID, CustCode, CustName, barCode, Contact, Tel, Mobile, Fax, Zip, Email, Address, URL, BankName,"
-    " BankAccount, CustType, gys, kh, Memo, flag FROM T_Custom");
-
-QVariantList editableValues(const Partner &p)
-{
-    return {p.custCode, p.barCode, p.bankName, p.custName, p.bankAccount, p.contact, p.tel, p.mobile,
-            p.fax, p.zip, p.email, p.address, p.url, p.gys, p.kh, p.memo};
-}
-
 Partner normalized(const Partner &input)
 {
     Partner p = input;
-    p.custCode = p.custCode.trimmed();
-    p.custName = p.custName.trimmed();
+    Partners::fields().trim(p);
     if (p.barCode.isEmpty())
         p.barCode = QuickCode(p.custName);
     return p;
@@ -38,20 +27,42 @@ Partner normalized(const Partner &input)
 
 } // namespace
 
+const FieldTable<Partner> &Partners::fields()
+{
+    using F = FieldType;
+    static const FieldTable<Partner> table(QStringLiteral("T_Custom"), QStringLiteral("flag"), {
+        {"CustID", {}, F::Number, 0, false, false},
+        {"CustCode", &Partner::custCode, F::Text, 0, true, true},
+        {"CustName", &Partner::custName, F::Text, 0, true, true},
+        {"barCode", &Partner::barCode, F::Text, 0, false, true},
+        {"Contact", &Partner::contact, F::Text, 0, false, true},
+        {"Tel", &Partner::tel, F::Text, 0, false, true},
+        {"Mobile", &Partner::mobile, F::Text, 0, false, true},
+        {"Fax", &Partner::fax, F::Text, 0, false, true},
+        {"Zip", &Partner::zip, F::Text, 0, false, true},
+        {"Email", &Partner::email, F::Text, 0, false, true},
+        {"Address", &Partner::address, F::Text, 0, false, true},
+        {"URL", &Partner::url, F::Text, 0, false, true},
+        {"BankName", &Partner::bankName, F::Text, 0, false, true},
+        {"BankAccount", &Partner::bankAccount, F::Text, 0, false, true},
+        {"CustType", {}, F::Text, 0, false, false}, // listed as stored; no window writes it
+        {"gys", &Partner::gys, F::Bool, 0, false, true},
+        {"kh", &Partner::kh, F::Bool, 0, false, true},
+        {"Memo", &Partner::memo, F::Text, 0, false, true},
+        {"flag", &Partner::flag, F::Bool, 0, false, false},
+    });
+    return table;
+}
+
 const QStringList &Partners::columns()
 {
-    static const QStringList names = {
-        QStringLiteral("CustID"), QStringLiteral("CustCode"), QStringLiteral("CustName"), QStringLiteral("barCode"),
-        QStringLiteral("Contact"), QStringLiteral("Tel"), QStringLiteral("Mobile"), QStringLiteral("Fax"),
-        QStringLiteral("Zip"), QStringLiteral("Email"), QStringLiteral("Address"), QStringLiteral("URL"),
-        QStringLiteral("BankName"), QStringLiteral("BankAccount"), QStringLiteral("CustType"), QStringLiteral("gys"),
-        QStringLiteral("kh"), QStringLiteral("Memo"), QStringLiteral("flag")};
+    static const QStringList names = fields().columns();
     return names;
 }
 
 RowSet Partners::select(const QString &tail, const QVariantList &params) const
 {
-    return m_db.select(kSelect + tail, params, columns());
+    return m_db.select(fields().selectStatement() + tail, params, columns());
 }
 
 RowSet Partners::list(bool disabled) const
@@ -63,7 +74,7 @@ RowSet Partners::list(bool disabled) const
 
 RowSet Partners::all() const
 {
-    return select(QStringLiteral(" ORDER BY CustCode"), {});
+    return select(QStringLiteral(" ORDER BY CustID"), {});
 }
 
 RowSet Partners::search(const PartnerSearch &c) const
@@ -87,7 +98,7 @@ RowSet Partners::search(const PartnerSearch &c) const
         where.add(QStringLiteral("gys = TRUE OR kh = TRUE"));
         break;
     }
-    where.add(QStringLiteral("flag = ?"), c.disabled);
+    where.disabled(QStringLiteral("flag"), c.disabled);
     return select(where.whereClause() + QStringLiteral(" ORDER BY CustCode"), where.params());
 }
 
@@ -101,26 +112,7 @@ std::optional<Partner> Partners::find(const QString &code) const
 
 Partner Partners::fromRow(const RowSet &rows, int r)
 {
-    auto text = [&](const char *column) { return rows.value(r, QLatin1String(column)).toString(); };
-    Partner p;
-    p.custCode = text("CustCode");
-    p.barCode = text("barCode");
-    p.bankName = text("BankName");
-    p.custName = text("CustName");
-    p.bankAccount = text("BankAccount");
-    p.gys = rows.value(r, QStringLiteral("gys")).toBool();
-    p.kh = rows.value(r, QStringLiteral("kh")).toBool();
-    p.contact = text("Contact");
-    p.tel = text("Tel");
-    p.mobile = text("Mobile");
-    p.fax = text("Fax");
-    p.zip = text("Zip");
-    p.email = text("Email");
-    p.address = text("Address");
-    p.url = text("URL");
-    p.memo = text("Memo");
-    p.flag = rows.value(r, QStringLiteral("flag")).toBool();
-    return p;
+    return fields().fromRow(rows, r);
 }
 
 void Partners::validate(const Partner &input, bool adding) const
@@ -139,10 +131,7 @@ void Partners::add(const Partner &input)
     const Partner p = normalized(input);
     MasterSave::run(m_db, kDuplicateCode, QStringLiteral("CustCode"), [&] {
         validate(p, true);
-        m_db.exec(QStringLiteral("INSERT INTO T_Custom (CustCode, barCode, BankName, CustName, BankAccount, Contact,"
-                                 " Tel, Mobile, Fax, Zip, Email, Address, URL, gys, kh, Memo, flag)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, FALSE)"),
-                  editableValues(p));
+        m_db.exec(fields().insertStatement(), fields().editableValues(p));
         m_db.noteChange(DataKind::Partner, p.custCode);
     });
 }
@@ -155,13 +144,8 @@ void Partners::update(const QString &previousCodeInput, const Partner &input)
         validate(p, false);
         if (p.custCode != previousCode && codes().taken(p.custCode, previousCode))
             throw ValidationError::duplicate(kDuplicateCode, QStringLiteral("CustCode"));
-        QVariantList values = editableValues(p);
-        values << previousCode;
-        QSqlQuery update = m_db.exec(
-            QStringLiteral("UPDATE T_Custom SET CustCode = ?, barCode = ?, BankName = ?, CustName = ?, BankAccount = ?,"
-                           " Contact = ?, Tel = ?, Mobile = ?, Fax = ?, Zip = ?, Email = ?, Address = ?, URL = ?,"
-                           " gys = ?, kh = ?, Memo = ? WHERE CustCode = ?"),
-            values);
+        QSqlQuery update = m_db.exec(fields().updateStatement(QStringLiteral("CustCode")),
+                                     fields().editableValues(p) + QVariantList{previousCode});
         codes().requireUpdated(update, previousCode);
         if (p.custCode != previousCode)
             m_db.noteChange(DataKind::Partner, previousCode);

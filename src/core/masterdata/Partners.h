@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RowSet.h"
+#include "masterdata/FieldTable.h"
 
 #include <QString>
 #include <optional>
@@ -53,11 +54,15 @@ class Partners
 public:
     explicit Partners(Database &db) : m_db(db) {}
 
+    // Every column of T_Custom a partner list shows, each with its member of Partner, type, length
+    // and trimming (see Products::fields()).
+    static const FieldTable<Partner> &fields();
     static const QStringList &columns();
 
     // Enabled (or disabled) partners by code.
     RowSet list(bool disabled = false) const;
-    // Every partner, disabled ones included (what the editor walks while adding).
+    // Every partner, disabled ones included, in the order they were added (what the editor walks
+    // while adding, and the picker's first list).
     RowSet all() const;
     RowSet search(const PartnerSearch &criteria) const;
     std::optional<Partner> find(const QString &code) const;

@@ -2,14 +2,13 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/Values.h"
 #include "masterdata/FieldValues.h"
 #include "masterdata/MasterCodes.h"
 #include "masterdata/MasterSave.h"
 #include "masterdata/QuickCode.h"
 #include "masterdata/SearchCriteria.h"
 #include "masterdata/ValidationError.h"
-
-#include "data/Values.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -20,34 +19,11 @@ namespace {
 
 const QString kDuplicateCode = QStringLiteral("货品编码重复,请换一个货品编码!");
 
-const QString kSelect = QStringLiteral(
-    "SELECT GoodsID, GoodsCode, GoodsName, GoodsUnit, Units, barcode, goodstype, goodscz, goodscd, Dprice,"
-    " Gprice, Ddate, Gdate, Upnum, downnum, hxl, Goodwz, memo, flag FROM T_Goods");
-
-// The values of the editable columns in the order of kEditableColumns.
-const QString kEditableColumns = QStringLiteral(
-    "GoodsCode, GoodsName, GoodsUnit, Units, barcode, goodstype, goodscz, goodscd, Dprice, Gprice, Ddate, Gdate,"
-    " Upnum, downnum, hxl, Goodwz, memo");
-
-QVariant boundDate(const QDate &date)
-{
-    return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate));
-}
-
-QVariantList editableValues(const Product &p)
-{
-    using FieldValues::boundNumber;
-    return {p.goodsCode, p.goodsName, p.goodsUnit, p.units, p.barcode, p.goodstype, p.goodscz, p.goodscd,
-            boundNumber(p.dprice), boundNumber(p.gprice), boundDate(p.ddate), boundDate(p.gdate),
-            boundNumber(p.upnum), boundNumber(p.downnum), boundNumber(p.hxl), p.goodwz, p.memo};
-}
-
 // Codes and names are keys and copies elsewhere, so they are kept without stray blanks.
 Product normalized(const Product &input)
 {
     Product p = input;
-    p.goodsCode = p.goodsCode.trimmed();
-    p.goodsName = p.goodsName.trimmed();
+    Products::fields().trim(p);
     if (p.barcode.isEmpty())
         p.barcode = QuickCode(p.goodsName);
     return p;
@@ -74,14 +50,36 @@ Product Product::copyForNew() const
     return p;
 }
 
+const FieldTable<Product> &Products::fields()
+{
+    using F = FieldType;
+    static const FieldTable<Product> table(QStringLiteral("T_Goods"), QStringLiteral("flag"), {
+        {"GoodsID", {}, F::Number, 0, false, false},
+        {"GoodsCode", &Product::goodsCode, F::Text, 0, true, true},
+        {"GoodsName", &Product::goodsName, F::Text, 0, true, true},
+        {"GoodsUnit", &Product::goodsUnit, F::Text, 0, false, true},
+        {"Units", &Product::units, F::Text, 0, false, true},
+        {"barcode", &Product::barcode, F::Text, 0, false, true},
+        {"goodstype", &Product::goodstype, F::Text, 0, false, true},
+        {"goodscz", &Product::goodscz, F::Text, 0, false, true},
+        {"goodscd", &Product::goodscd, F::Text, 0, false, true},
+        {"Dprice", &Product::dprice, F::Number, 0, false, true},
+        {"Gprice", &Product::gprice, F::Number, 0, false, true},
+        {"Ddate", &Product::ddate, F::Date, 0, false, true},
+        {"Gdate", &Product::gdate, F::Date, 0, false, true},
+        {"Upnum", &Product::upnum, F::Number, 0, false, true},
+        {"downnum", &Product::downnum, F::Number, 0, false, true},
+        {"hxl", &Product::hxl, F::Number, 0, false, true},
+        {"Goodwz", &Product::goodwz, F::Text, 0, false, true},
+        {"memo", &Product::memo, F::Text, 0, false, true},
+        {"flag", &Product::flag, F::Bool, 0, false, false},
+    });
+    return table;
+}
+
 const QStringList &Products::columns()
 {
-    static const QStringList names = {
-        QStringLiteral("GoodsID"), QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"),
-        QStringLiteral("Units"), QStringLiteral("barcode"), QStringLiteral("goodstype"), QStringLiteral("goodscz"),
-        QStringLiteral("goodscd"), QStringLiteral("Dprice"), QStringLiteral("Gprice"), QStringLiteral("Ddate"),
-        QStringLiteral("Gdate"), QStringLiteral("Upnum"), QStringLiteral("downnum"), QStringLiteral("hxl"),
-        QStringLiteral("Goodwz"), QStringLiteral("memo"), QStringLiteral("flag")};
+    static const QStringList names = fields().columns();
     return names;
 }
 
@@ -102,46 +100,26 @@ RowSet Products::search(const ProductSearch &c) const
     where.equals(QStringLiteral("goodscz"), c.goodscz);
     where.equals(QStringLiteral("goodscd"), c.goodscd);
     where.contains(QStringLiteral("GoodsName"), c.goodsName);
-    where.add(QStringLiteral("flag = ?"), c.disabled);
-    RowSet rows = m_db.select(kSelect + where.whereClause() + QStringLiteral(" ORDER BY GoodsID DESC"),
+    where.disabled(QStringLiteral("flag"), c.disabled);
+    RowSet rows = m_db.select(fields().selectStatement() + where.whereClause() + QStringLiteral(" ORDER BY GoodsID DESC"),
                               where.params(), columns());
-    FieldValues::readDates(rows, {QStringLiteral("Ddate"), QStringLiteral("Gdate")});
+    FieldValues::readDates(rows, fields().dateColumns());
     return rows;
 }
 
 std::optional<Product> Products::find(const QString &code) const
 {
-    RowSet rows = m_db.select(kSelect + QStringLiteral(" WHERE GoodsCode = ?"), {code.trimmed()}, columns());
+    RowSet rows = m_db.select(fields().selectStatement() + QStringLiteral(" WHERE GoodsCode = ?"), {code.trimmed()},
+                              columns());
     if (rows.isEmpty())
         return std::nullopt;
-    FieldValues::readDates(rows, {QStringLiteral("Ddate"), QStringLiteral("Gdate")});
+    FieldValues::readDates(rows, fields().dateColumns());
     return fromRow(rows, 0);
 }
 
 Product Products::fromRow(const RowSet &rows, int r)
 {
-    auto text = [&](const char *column) { return rows.value(r, QLatin1String(column)).toString(); };
-    auto number = [&](const char *column) { return Values::optionalNumber(rows.value(r, QLatin1String(column))); };
-    Product p;
-    p.goodsCode = text("GoodsCode");
-    p.barcode = text("barcode");
-    p.goodstype = text("goodstype");
-    p.goodsName = text("GoodsName");
-    p.goodsUnit = text("GoodsUnit");
-    p.goodscz = text("goodscz");
-    p.goodscd = text("goodscd");
-    p.dprice = number("Dprice");
-    p.ddate = rows.value(r, QStringLiteral("Ddate")).toDate();
-    p.gprice = number("Gprice");
-    p.gdate = rows.value(r, QStringLiteral("Gdate")).toDate();
-    p.upnum = number("Upnum");
-    p.downnum = number("downnum");
-    p.units = text("Units");
-    p.hxl = number("hxl");
-    p.goodwz = text("Goodwz");
-    p.memo = text("memo");
-    p.flag = rows.value(r, QStringLiteral("flag")).toBool();
-    return p;
+    return fields().fromRow(rows, r);
 }
 
 QList<OpeningStock> Products::openingStock(const QString &code) const
@@ -181,9 +159,7 @@ void Products::add(const Product &input, const QList<OpeningStock> &opening)
     const Product p = normalized(input);
     MasterSave::run(m_db, kDuplicateCode, QStringLiteral("GoodsCode"), [&] {
         validate(p, true);
-        m_db.exec(QStringLiteral("INSERT INTO T_Goods (%1, flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                                 " ?, ?, ?, FALSE)").arg(kEditableColumns),
-                  editableValues(p));
+        m_db.exec(fields().insertStatement(), fields().editableValues(p));
         replaceOpeningStock(p.goodsCode, opening);
         m_db.noteChange(DataKind::Product, p.goodsCode);
     });
@@ -198,13 +174,8 @@ void Products::update(const QString &previousCodeInput, const Product &input, co
         validate(p, false);
         if (codeChanged && codes().taken(p.goodsCode, previousCode))
             throw ValidationError::duplicate(kDuplicateCode, QStringLiteral("GoodsCode"));
-        QVariantList values = editableValues(p);
-        values << previousCode;
-        QSqlQuery update = m_db.exec(
-            QStringLiteral("UPDATE T_Goods SET GoodsCode = ?, GoodsName = ?, GoodsUnit = ?, Units = ?, barcode = ?,"
-                           " goodstype = ?, goodscz = ?, goodscd = ?, Dprice = ?, Gprice = ?, Ddate = ?, Gdate = ?,"
-                           " Upnum = ?, downnum = ?, hxl = ?, Goodwz = ?, memo = ? WHERE GoodsCode = ?"),
-            values);
+        QSqlQuery update = m_db.exec(fields().updateStatement(QStringLiteral("GoodsCode")),
+                                     fields().editableValues(p) + QVariantList{previousCode});
         codes().requireUpdated(update, previousCode);
         if (codeChanged)
             m_db.exec(QStringLiteral("DELETE FROM T_DepotStart WHERE GoodsCode = ?"), {previousCode});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RowSet.h"
+#include "masterdata/FieldTable.h"
 
 #include <QDate>
 #include <QList>
@@ -71,6 +72,10 @@ class Products
 public:
     explicit Products(Database &db) : m_db(db) {}
 
+    // Every column of T_Goods a product list shows, each with its member of Product, type, length
+    // and trimming: the one description the statements, the command line's JSON, the editor's
+    // lengths and the spreadsheet import are built from.
+    static const FieldTable<Product> &fields();
     // The list's columns, in this order.
     static const QStringList &columns();
 

@@ -21,6 +21,35 @@ void SearchCriteria::equals(const QString &column, const QString &text)
         escapeLike(text));
 }
 
+void SearchCriteria::containsAny(const QStringList &columns, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    QStringList alternatives;
+    for (const QString &column : columns) {
+        alternatives << QStringLiteral("%1 %2 ?%3").arg(column, m_dialect.likeOperator(), m_dialect.likeEscape());
+        m_params << containsPattern(text);
+    }
+    add(alternatives.join(QStringLiteral(" OR ")));
+}
+
+void SearchCriteria::equalsAny(const QStringList &columns, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    QStringList alternatives;
+    for (const QString &column : columns) {
+        alternatives << QStringLiteral("%1 %2 ?%3").arg(column, m_dialect.likeOperator(), m_dialect.likeEscape());
+        m_params << escapeLike(text);
+    }
+    add(alternatives.join(QStringLiteral(" OR ")));
+}
+
+void SearchCriteria::disabled(const QString &flagColumn, bool disabled)
+{
+    add(QStringLiteral("COALESCE(%1, FALSE) = ?").arg(flagColumn), disabled);
+}
+
 void SearchCriteria::add(const QString &condition)
 {
     m_conditions << QLatin1Char('(') + condition + QLatin1Char(')');

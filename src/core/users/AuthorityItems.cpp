@@ -53,4 +53,13 @@ const std::vector<AuthorityItem> &all()
     return items;
 }
 
+int rowOf(const QString &code)
+{
+    const std::vector<AuthorityItem> &items = all();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].code == code)
+            return int(i) + 1;
+    return 0;
+}
+
 } // namespace kesvar::AuthorityItems

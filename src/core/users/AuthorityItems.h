@@ -18,6 +18,8 @@ struct AuthorityItem
 namespace AuthorityItems {
 const std::vector<AuthorityItem> &all();
 constexpr int Count = 44;
+// The 1-based row of the item with that code, or 0 for a code that is none of them.
+int rowOf(const QString &code);
 inline bool isGroup(const AuthorityItem &item) { return item.code.size() == 2; }
 } // namespace AuthorityItems
 

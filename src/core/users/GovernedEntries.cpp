@@ -1,32 +1,34 @@
 #include "users/GovernedEntries.h"
 
+#include "users/AuthorityItems.h"
+
 namespace kesvar::GovernedEntries {
 
 const std::vector<GovernedEntry> &all()
 {
     static const std::vector<GovernedEntry> entries = {
         // shared commands
-        {"AddGoods", 2}, {"EditGoods", 3}, {"DelGoods", 4}, {"PrintGoods", 5},
-        {"AddCust", 7}, {"EditCust", 8}, {"DelCust", 9}, {"PrictCust", 10},
-        {"addother", 12}, {"Editother", 13}, {"DelOther", 14},
-        {"AddBill", 16}, {"EditBill", 17}, {"DelBill", 18}, {"Print", 19}, {"CheckBill", 20}, {"UnCheckBill", 21},
+        {"AddGoods", "1001"}, {"EditGoods", "1002"}, {"DelGoods", "1003"}, {"PrintGoods", "1004"},
+        {"AddCust", "1101"}, {"EditCust", "1102"}, {"DelCust", "1103"}, {"PrictCust", "1104"},
+        {"addother", "1201"}, {"Editother", "1202"}, {"DelOther", "1203"},
+        {"AddBill", "1301"}, {"EditBill", "1302"}, {"DelBill", "1303"}, {"Print", "1304"}, {"CheckBill", "1305"}, {"UnCheckBill", "1306"},
         // menu items and submenus
-        {"Menu_AllBill", 23}, {"Menu_ViewDepot", 24}, {"Menu_DepotWarn", 25}, {"Menu_DepotDetail", 26},
-        {"Menu_DepotCount", 27}, {"Menu_DepotNum", 28},
-        {"Sub_CountCust", 30}, {"Sub_CountGoods", 31}, {"Sub_UserCount", 32}, {"Sub_BillDetail", 33},
-        {"Menu_SalePH", 34},
-        {"Menu_UserList", 36}, {"Menu_ClearData", 37}, {"Menu_ChangePass", 38}, {"Menu_Relogin", 39},
-        {"Sub_ReportDesign", 40}, {"Sub_DataImport", 41}, {"Menu_Option", 42}, {"Menu_Backup", 43},
-        {"Menu_Restore", 44},
+        {"Menu_AllBill", "1401"}, {"Menu_ViewDepot", "1402"}, {"Menu_DepotWarn", "1403"}, {"Menu_DepotDetail", "1404"},
+        {"Menu_DepotCount", "1405"}, {"Menu_DepotNum", "1406"},
+        {"Sub_CountCust", "1501"}, {"Sub_CountGoods", "1502"}, {"Sub_UserCount", "1503"}, {"Sub_BillDetail", "1504"},
+        {"Menu_SalePH", "1505"},
+        {"Menu_UserList", "1601"}, {"Menu_ClearData", "1602"}, {"Menu_ChangePass", "1603"}, {"Menu_Relogin", "1604"},
+        {"Sub_ReportDesign", "1605"}, {"Sub_DataImport", "1606"}, {"Menu_Option", "1607"}, {"Menu_Backup", "1608"},
+        {"Menu_Restore", "1609"},
         // navigation chart, page "仓库管理"
-        {"fcImageBtn21", 23}, {"fcImageBtn20", 24}, {"fcImageBtn22", 25}, {"fcImageBtn23", 26},
-        {"fcImageBtn24", 27}, {"fcImageBtn25", 28},
+        {"fcImageBtn21", "1401"}, {"fcImageBtn20", "1402"}, {"fcImageBtn22", "1403"}, {"fcImageBtn23", "1404"},
+        {"fcImageBtn24", "1405"}, {"fcImageBtn25", "1406"},
         // navigation chart, page "统计分析"
-        {"fcImageBtn26", 30}, {"fcImageBtn27", 30}, {"fcImageBtn28", 30},
-        {"fcImageBtn29", 31}, {"fcImageBtn30", 31}, {"fcImageBtn31", 31},
-        {"fcImageBtn32", 32}, {"fcImageBtn33", 32}, {"fcImageBtn34", 32},
-        {"fcImageBtn35", 33}, {"fcImageBtn36", 33}, {"fcImageBtn37", 33},
-        {"fcImageBtn38", 34},
+        {"fcImageBtn26", "1501"}, {"fcImageBtn27", "1501"}, {"fcImageBtn28", "1501"},
+        {"fcImageBtn29", "1502"}, {"fcImageBtn30", "1502"}, {"fcImageBtn31", "1502"},
+        {"fcImageBtn32", "1503"}, {"fcImageBtn33", "1503"}, {"fcImageBtn34", "1503"},
+        {"fcImageBtn35", "1504"}, {"fcImageBtn36", "1504"}, {"fcImageBtn37", "1504"},
+        {"fcImageBtn38", "1505"},
     };
     return entries;
 }
@@ -35,7 +37,7 @@ int rowFor(const QString &name)
 {
     for (const GovernedEntry &entry : all())
         if (entry.name == name)
-            return entry.row;
+            return AuthorityItems::rowOf(entry.code);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "app/DataFolder.h"
 #include "app/GuiApplication.h"
 #include "app/HelpLinks.h"
+#include "app/LogFile.h"
 #include "app/Session.h"
 #include "app/StartUp.h"
 #include "app/TFrm_Main.h"
@@ -54,6 +55,7 @@ int runApplication(int argc, char *argv[])
     splash.showNow();
 
     AppHome home(folder);
+    LogFile::install(home.folder().path());
     const std::unique_ptr<Database> db = StartUp::connectDatabase(home, splash);
     if (!db)
         return 1;

@@ -3,6 +3,7 @@
 #include "app/DataFolder.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QUrlQuery>
 
@@ -44,11 +45,15 @@ QString installedHelpFile(const DataFolder &folder)
     return path;
 }
 
-void openHelp(const DataFolder &folder)
+QString openHelp(const DataFolder &folder, const std::function<bool(const QUrl &)> &open)
 {
     const QString path = installedHelpFile(folder);
-    if (!path.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (path.isEmpty())
+        return QStringLiteral("帮助文件无法写入数据文件夹：%1")
+            .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Help.html"))));
+    if (open(QUrl::fromLocalFile(path)))
+        return {};
+    return QStringLiteral("本机没有可以打开帮助文件的程序，请用浏览器打开：%1").arg(QDir::toNativeSeparators(path));
 }
 
 void openMail()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDesktopServices>
 #include <QString>
 #include <QUrl>
+
+#include <functional>
 
 namespace kesvar {
 class DataFolder;
@@ -20,8 +23,11 @@ QUrl mailUrl();
 // The help file of the data folder (Help.html), written there from the built-in copy when missing.
 // Empty when the folder cannot take it.
 QString installedHelpFile(const DataFolder &folder);
-// Asks the desktop to open the help file; nothing is reported when that fails.
-void openHelp(const DataFolder &folder);
+// Asks the desktop (or `open`) to open the help file. When that cannot be done (no program for
+// HTML on the machine, a data folder that cannot take the file), the message to show instead,
+// naming the file so that the clerk can open it another way; empty when it opened.
+QString openHelp(const DataFolder &folder,
+                 const std::function<bool(const QUrl &)> &open = &QDesktopServices::openUrl);
 void openMail();
 void openWebSite();
 

@@ -6,7 +6,9 @@
 #include "app/Session.h"
 #include "app/TFrm_About.h"
 #include "app/TFrm_mainchild.h"
+#include "bills/BillTypes.h"
 #include "maintenance/Options.h"
+#include "users/AuthorityItems.h"
 #include "users/AuthorityLoader.h"
 #include "users/GovernedEntries.h"
 #include "users/LoginService.h"
@@ -18,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -210,18 +213,10 @@ void TFrm_Main::buildMenus()
     basic->addSeparator();
     addItem(basic, QStringLiteral("公司信息"), QStringLiteral("Menu_Company"), modal(QStringLiteral("TFrm_Company")));
 
-    // Captions say 其他 while the stored type names are written 其它.
     QMenu *bills = bar->addMenu(QStringLiteral("业务单据"));
-    const struct { const char *caption, *type, *direction, *name; bool separatorAfter; } billItems[] = {
-        {"采购入库", "采购入库", "入库", "Menu_Bill_CR", false}, {"采购退货", "采购退货", "出库", "Menu_Bill_CT", true},
-        {"销售出库", "销售出库", "出库", "Menu_Bill_XC", false}, {"销售退货", "销售退货", "入库", "Menu_Bill_XT", true},
-        {"其他出库", "其它出库", "出库", "Menu_Bill_QC", false}, {"其他入库", "其它入库", "入库", "Menu_Bill_QR", true},
-        {"仓库调拨", "仓库调拨", "出库", "Menu_Bill_DB", false}, {"仓库盘点", "仓库盘点", "入库", "Menu_Bill_PD", false},
-    };
-    for (const auto &item : billItems) {
-        addItem(bills, QString::fromUtf8(item.caption), QString::fromLatin1(item.name),
-                modal(QStringLiteral("TFrm_AddBill"), {QString::fromUtf8(item.type), QString::fromUtf8(item.direction)}));
-        if (item.separatorAfter)
+    for (const BillTypeInfo &type : BillTypes::all()) {
+        addItem(bills, type.menuCaption, type.menuEntry, modal(QStringLiteral("TFrm_AddBill"), {type.name, type.direction}));
+        if (type.separatorAfter)
             bills->addSeparator();
     }
 
@@ -267,8 +262,11 @@ void TFrm_Main::buildMenus()
 
     QMenu *help = bar->addMenu(QStringLiteral("帮助文件"));
     QAction *helpFile = addItem(help, QStringLiteral("帮助文档"), QStringLiteral("Menu_Help"), [this] {
-        if (m_session.home)
-            HelpLinks::openHelp(m_session.home->folder());
+        if (!m_session.home)
+            return;
+        const QString trouble = HelpLinks::openHelp(m_session.home->folder());
+        if (!trouble.isEmpty())
+            QMessageBox::information(this, QStringLiteral("帮助文件"), trouble);
     });
     helpFile->setIconText(QStringLiteral("帮助文件"));
     helpFile->setIcon(builtInIcon(QStringLiteral("help")));
@@ -459,7 +457,7 @@ void TFrm_Main::LoadAuthority()
         if (!action)
             action = entry(governed.name);
         if (action)
-            action->setEnabled(m_session.authority.isAllowed(governed.row));
+            action->setEnabled(m_session.authority.isAllowed(AuthorityItems::rowOf(governed.code)));
     }
 }
 

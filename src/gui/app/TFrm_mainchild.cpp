@@ -3,11 +3,13 @@
 #include "app/Icons.h"
 #include "app/Session.h"
 #include "app/TFrm_Main.h"
+#include "bills/BillTypes.h"
 #include "users/GovernedEntries.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -166,9 +168,9 @@ QWidget *TFrm_mainchild::picture(const QString &icon, int size)
     return label;
 }
 
-void TFrm_mainchild::openBill(const char *type, const char *direction)
+void TFrm_mainchild::openBill(const BillTypeInfo &type)
 {
-    m_main.openModal(QStringLiteral("TFrm_AddBill"), {QString::fromUtf8(type), QString::fromUtf8(direction)}, this);
+    m_main.openModal(QStringLiteral("TFrm_AddBill"), {type.name, type.direction}, this);
 }
 
 QWidget *TFrm_mainchild::buildBasicPage()
@@ -196,26 +198,33 @@ QWidget *TFrm_mainchild::buildBillsPage()
     auto *grid = new QGridLayout(page);
     grid->setContentsMargins(24, 16, 24, 16);
     grid->setHorizontalSpacing(8);
-    auto bill = [this](const char *name, const char *caption, const char *icon, const char *type, const char *direction) {
-        return pictureButton(QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(icon),
-                             [this, type, direction] { openBill(type, direction); });
+    const QHash<QString, QString> icons = {
+        {BillTypes::PurchaseReceipt, QStringLiteral("bill-in")}, {BillTypes::PurchaseReturn, QStringLiteral("bill-return")},
+        {BillTypes::SalesDelivery, QStringLiteral("bill-out")},  {BillTypes::SalesReturn, QStringLiteral("bill-return")},
+        {BillTypes::OtherReceipt, QStringLiteral("bill-in")},    {BillTypes::OtherIssue, QStringLiteral("bill-out")},
+        {BillTypes::Transfer, QStringLiteral("transfer")},       {BillTypes::StockTake, QStringLiteral("stocktake")},
     };
-    grid->addWidget(bill("fcImageBtn9", "采购入库单", "bill-in", "采购入库", "入库"), 0, 0);
-    grid->addWidget(bill("fcImageBtn10", "采购退货单", "bill-return", "采购退货", "出库"), 1, 0);
-    grid->addWidget(bill("fcImageBtn11", "其它入库", "bill-in", "其它入库", "入库"), 2, 0);
+    QHash<QString, QToolButton *> buttons;
+    for (const BillTypeInfo &type : BillTypes::all())
+        buttons.insert(type.name, pictureButton(type.chartEntry, type.chartCaption, icons.value(type.name),
+                                                [this, &type] { openBill(type); }));
+    // The purchase side left of the stock picture, the sales side right of it.
+    const struct { const QString &type; int row, column; } placements[] = {
+        {BillTypes::PurchaseReceipt, 0, 0}, {BillTypes::PurchaseReturn, 1, 0}, {BillTypes::OtherReceipt, 2, 0},
+        {BillTypes::SalesDelivery, 0, 4},   {BillTypes::OtherIssue, 1, 4},     {BillTypes::SalesReturn, 2, 4},
+    };
+    for (const auto &p : placements)
+        grid->addWidget(buttons.value(p.type), p.row, p.column);
     grid->addWidget(picture(QStringLiteral("arrow-right"), 40), 0, 1);
     grid->addWidget(picture(QStringLiteral("arrow-right"), 40), 2, 1);
     grid->addWidget(picture(QStringLiteral("stock"), 128), 0, 2, 3, 1);
     grid->addWidget(picture(QStringLiteral("arrow-right"), 40), 0, 3);
     grid->addWidget(picture(QStringLiteral("arrow-right"), 40), 2, 3);
-    grid->addWidget(bill("fcImageBtn6", "销售出库单", "bill-out", "销售出库", "出库"), 0, 4);
-    grid->addWidget(bill("fcImageBtn8", "其它出库", "bill-out", "其它出库", "出库"), 1, 4);
-    grid->addWidget(bill("fcImageBtn7", "销售退货单", "bill-return", "销售退货", "入库"), 2, 4);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    bottom->addWidget(bill("fcImageBtn19", "仓库盘点单", "stocktake", "仓库盘点", "入库"));
+    bottom->addWidget(buttons.value(BillTypes::StockTake));
     bottom->addSpacing(24);
-    bottom->addWidget(bill("fcImageBtn39", "仓库调拨", "transfer", "仓库调拨", "出库"));
+    bottom->addWidget(buttons.value(BillTypes::Transfer));
     bottom->addStretch(1);
     grid->addLayout(bottom, 3, 0, 1, 5);
     return page;

@@ -7,6 +7,10 @@ class QGridLayout;
 class QStackedWidget;
 class QToolButton;
 
+namespace kesvar {
+struct BillTypeInfo;
+}
+
 namespace kesvar::gui {
 
 class TFrm_Main;
@@ -37,7 +41,7 @@ private:
                                std::function<void()> handler);
     QWidget *picture(const QString &icon, int size);
     void applyAuthority(QWidget *page);
-    void openBill(const char *type, const char *direction);
+    void openBill(const BillTypeInfo &type);
 
     TFrm_Main &m_main;
     QButtonGroup *m_pageButtons = nullptr;

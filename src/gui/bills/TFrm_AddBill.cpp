@@ -1,17 +1,21 @@
 #include "bills/TFrm_AddBill.h"
 
+#include "app/LogCategories.h"
 #include "app/Session.h"
 #include "bills/BillLineFactory.h"
 #include "bills/BillLineRows.h"
 #include "bills/BillNumbering.h"
 #include "bills/BillStore.h"
 #include "bills/BillTypes.h"
+#include "bills/PartnerLookup.h"
 #include "bills/PickerSearch.h"
 #include "bills/TFrm_SelectCust.h"
 #include "bills/TFrm_SelectGoods.h"
 #include "data/Database.h"
+#include "data/DbError.h"
 #include "grid/DataGrid.h"
 #include "grid/GridTableModel.h"
+#include "users/GovernedEntries.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -37,9 +41,6 @@ namespace kesvar::gui {
 
 namespace {
 
-// Authority rows of the bill commands.
-constexpr int kAddRow = 16, kEditRow = 17, kDelRow = 18, kPrintRow = 19, kCheckRow = 20, kUnCheckRow = 21;
-
 BillCommandActions &registeredActions()
 {
     static BillCommandActions actions;
@@ -55,6 +56,16 @@ QComboBox *editableCombo(const QStringList &items)
     combo->addItems(items);
     combo->setCurrentText(QString());
     return combo;
+}
+
+// The user reads the system's message; the engine's own words go to the log.
+void logEngineError(const char *action, const QString &billCode, const std::exception &error)
+{
+    if (const auto *engine = dynamic_cast<const DbError *>(&error))
+        qCWarning(lcBills).noquote() << "bill" << action << billCode << "refused by the engine, code"
+                                     << engine->nativeCode() << ":" << engine->text();
+    else
+        qCWarning(lcBills).noquote() << "bill" << action << billCode << "failed:" << error.what();
 }
 
 } // namespace
@@ -91,12 +102,16 @@ TFrm_AddBill::TFrm_AddBill(Session &session, const QString &billTypeName, const 
                                                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         return answer == QMessageBox::Save ? 0 : answer == QMessageBox::Discard ? 1 : 2;
     };
-    pickProducts = [this] {
+    pickProducts = [this](const QString &typed) {
         TFrm_SelectGoods picker(m_session, this);
+        if (!typed.isEmpty())
+            picker.startWith(typed);
         return picker.exec() == QDialog::Accepted ? picker.selectedProducts() : QList<BillProduct>();
     };
-    pickPartner = [this] {
+    pickPartner = [this](const QString &typed) {
         TFrm_SelectCust picker(m_session, this);
+        if (!typed.isEmpty())
+            picker.startWith(typed, PartnerLookup::kindFor(m_billTypeName));
         return picker.exec() == QDialog::Accepted ? picker.chosenName() : QString();
     };
     buildLayout();
@@ -126,12 +141,14 @@ void TFrm_AddBill::bindCommands(const BillCommandActions &actions)
             connect(action, &QAction::triggered, this, slot, Qt::UniqueConnection);
 }
 
-QToolButton *TFrm_AddBill::addToolButton(const QString &caption, int authorityRow, QAction **shared,
+QToolButton *TFrm_AddBill::addToolButton(const QString &caption, const QString &command, QAction **shared,
                                          void (TFrm_AddBill::*slot)())
 {
     auto *button = new QToolButton;
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Without the main window's shared command, the operator's authority for it decides.
+    const int authorityRow = GovernedEntries::rowFor(command);
     connect(button, &QToolButton::clicked, this, [this, authorityRow, shared, slot] {
         QAction *action = shared ? *shared : nullptr;
         if (action) {
@@ -159,23 +176,28 @@ void TFrm_AddBill::buildLayout()
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setSizeGripEnabled(true);
     auto *toolbar = new QToolBar;
-    m_tbAdd = addToolButton(QStringLiteral("添加"), kAddRow, &m_shared.addBill, &TFrm_AddBill::AddBillExecute);
-    m_tbEdit = addToolButton(QStringLiteral("编辑"), kEditRow, &m_shared.editBill, &TFrm_AddBill::EditBillExecute);
-    m_tbDel = addToolButton(QStringLiteral("删除"), kDelRow, &m_shared.delBill, &TFrm_AddBill::DelBillExecute);
-    m_tbSave = addToolButton(QStringLiteral("保存"), 0, &m_shared.saveBill, &TFrm_AddBill::SaveBillExecute);
-    m_tbCancel = addToolButton(QStringLiteral("取消"), 0, nullptr, &TFrm_AddBill::TB_CannelClick);
-    m_tbCheck = addToolButton(QStringLiteral("审核"), kCheckRow, &m_shared.checkBill, &TFrm_AddBill::CheckBillExecute);
-    m_tbUnCheck =
-        addToolButton(QStringLiteral("反审"), kUnCheckRow, &m_shared.unCheckBill, &TFrm_AddBill::UnCheckBillExecute);
-    m_tbPrior = addToolButton(QStringLiteral("前单"), 0, nullptr, &TFrm_AddBill::TB_PriorClick);
-    m_tbNext = addToolButton(QStringLiteral("后单"), 0, nullptr, &TFrm_AddBill::TB_NextClick);
+    m_tbAdd = addToolButton(QStringLiteral("添加"), QStringLiteral("AddBill"), &m_shared.addBill,
+                            &TFrm_AddBill::AddBillExecute);
+    m_tbEdit = addToolButton(QStringLiteral("编辑"), QStringLiteral("EditBill"), &m_shared.editBill,
+                             &TFrm_AddBill::EditBillExecute);
+    m_tbDel = addToolButton(QStringLiteral("删除"), QStringLiteral("DelBill"), &m_shared.delBill,
+                            &TFrm_AddBill::DelBillExecute);
+    m_tbSave = addToolButton(QStringLiteral("保存"), QStringLiteral("SaveBill"), &m_shared.saveBill,
+                             &TFrm_AddBill::SaveBillExecute);
+    m_tbCancel = addToolButton(QStringLiteral("取消"), QString(), nullptr, &TFrm_AddBill::TB_CannelClick);
+    m_tbCheck = addToolButton(QStringLiteral("审核"), QStringLiteral("CheckBill"), &m_shared.checkBill,
+                              &TFrm_AddBill::CheckBillExecute);
+    m_tbUnCheck = addToolButton(QStringLiteral("反审"), QStringLiteral("UnCheckBill"), &m_shared.unCheckBill,
+                                &TFrm_AddBill::UnCheckBillExecute);
+    m_tbPrior = addToolButton(QStringLiteral("前单"), QString(), nullptr, &TFrm_AddBill::TB_PriorClick);
+    m_tbNext = addToolButton(QStringLiteral("后单"), QString(), nullptr, &TFrm_AddBill::TB_NextClick);
     m_tbPrint = new QToolButton;
     m_tbPrint->setText(QStringLiteral("打印"));
     connect(m_tbPrint, &QToolButton::clicked, this, [this] {
         if (m_shared.print && m_shared.print->isEnabled())
             m_shared.print->trigger(); // the print command reads shownBillCode()
     });
-    m_tbExit = addToolButton(QStringLiteral("退  出"), 0, nullptr, &TFrm_AddBill::TB_ExitClick);
+    m_tbExit = addToolButton(QStringLiteral("退  出"), QString(), nullptr, &TFrm_AddBill::TB_ExitClick);
     for (QToolButton *b : {m_tbAdd, m_tbEdit, m_tbDel, m_tbSave, m_tbCancel})
         toolbar->addWidget(b);
     toolbar->addSeparator();
@@ -541,8 +563,13 @@ void TFrm_AddBill::SaveBillExecute()
     SaveOutcome outcome;
     try {
         outcome = actions().save(bill, m_isNewBill);
-    } catch (const std::exception &) {
+    } catch (const RuleError &e) {
+        // Approved or deleted on another workstation meanwhile: the bill stays as typed.
+        inform(e.message());
+        return;
+    } catch (const std::exception &e) {
         // Nothing was written; the bill stays as typed so that "保存" can be pressed again.
+        logEngineError("save", bill.header.billCode, e);
         inform(BillActions::SaveFailedMessage);
         return;
     }
@@ -571,7 +598,8 @@ void TFrm_AddBill::DelBillExecute()
     }
     try {
         actions().remove(code);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logEngineError("delete", code, e);
         inform(BillActions::DeleteFailedMessage);
         return;
     }
@@ -596,7 +624,12 @@ void TFrm_AddBill::changeApproval(bool approve)
     }
     const bool confirmed = askYesNo(approve ? BillActions::ApproveQuestion : BillActions::UnapproveQuestion);
     if (confirmed) {
-        actions().setApproved(code, approve);
+        try {
+            actions().setApproved(code, approve);
+        } catch (const RuleError &e) {
+            inform(e.message());
+            return;
+        }
         m_bill.header.approved = approve;
     }
     // Declining shows the status the bill keeps.
@@ -673,7 +706,7 @@ void TFrm_AddBill::BT_SelGoodsClick()
 {
     if (m_state == State::Browse)
         return;
-    addProducts(pickProducts());
+    addProducts(pickProducts(QString()));
 }
 
 void TFrm_AddBill::addProducts(const QList<BillProduct> &products)
@@ -717,9 +750,30 @@ void TFrm_AddBill::Edit_CustNameButtonClick()
 {
     if (m_state == State::Browse)
         return;
-    const QString name = pickPartner();
+    const QString name = pickPartner(m_custName->text().trimmed());
     if (!name.isEmpty())
         m_custName->setText(name);
+}
+
+bool TFrm_AddBill::lookUpTypedPartner()
+{
+    const QString typed = m_custName->text().trimmed();
+    if (typed.isEmpty())
+        return true;
+    const PartnerKind kind = PartnerLookup::kindFor(m_billTypeName);
+    const QStringList exact = PartnerLookup::exactMatches(*m_session.db, typed, kind);
+    if (exact.size() == 1) {
+        m_custName->setText(exact.first());
+        return true;
+    }
+    // A name that is no partner's stays as typed; the bill keeps it.
+    if (exact.isEmpty() && PartnerLookup::containing(*m_session.db, typed, kind).isEmpty())
+        return true;
+    const QString chosen = pickPartner(typed);
+    if (chosen.isEmpty())
+        return false;
+    m_custName->setText(chosen);
+    return true;
 }
 
 void TFrm_AddBill::moveToNextCell()
@@ -768,6 +822,24 @@ bool TFrm_AddBill::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_custName && key->key() == Qt::Key_F4) {
         Edit_CustNameButtonClick();
         return true;
+    }
+    if (watched == m_custName && enter) {
+        if (lookUpTypedPartner())
+            focusNextChild();
+        return true;
+    }
+    // Typing where a product goes (the code column, or an empty line grid) opens the product
+    // picker with what was typed.
+    if (watched == m_grid && !key->text().isEmpty() && key->text().at(0).isPrint()
+        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const QModelIndex current = m_grid->currentIndex();
+        const QString field = current.isValid() ? m_grid->tableModel()->columns().value(current.column()).field : QString();
+        if (m_bill.lines.isEmpty() || field.compare(QStringLiteral("GoodsCode"), Qt::CaseInsensitive) == 0) {
+            // Opened once this key press is done with, so that the picker's boxes start clean.
+            QMetaObject::invokeMethod(this, [this, typed = key->text()] { addProducts(pickProducts(typed)); },
+                                      Qt::QueuedConnection);
+            return true;
+        }
     }
     // Enter in a header field goes on to the next one, and from the remark into the lines.
     if (enter && m_headerFields.contains(watched)) {

@@ -60,8 +60,9 @@ public:
     std::function<void(const QString &message)> inform;
     // 0 save, 1 discard, 2 go back to the bill.
     std::function<int()> askSaveOnClose;
-    std::function<QList<BillProduct>()> pickProducts;
-    std::function<QString()> pickPartner;
+    // The pickers, started filtered by what was typed where they were opened from (empty: all).
+    std::function<QList<BillProduct>(const QString &typed)> pickProducts;
+    std::function<QString(const QString &typed)> pickPartner;
 
 public slots:
     void AddBillExecute();
@@ -88,7 +89,9 @@ protected:
 
 private:
     void buildLayout();
-    QToolButton *addToolButton(const QString &caption, int authorityRow, QAction **shared, void (TFrm_AddBill::*slot)());
+    // `command`: the shared command's name, whose authority governs the button ("" for none).
+    QToolButton *addToolButton(const QString &caption, const QString &command, QAction **shared,
+                               void (TFrm_AddBill::*slot)());
     void FormShow();
     void ShowHeader(const Bill &bill);
     void ClearHeader();
@@ -100,6 +103,9 @@ private:
     void selectLine(int line, int column);
     void lineEdited(int row, const QString &field);
     void addProducts(const QList<BillProduct> &products);
+    // Enter in the partner field: the typed code, quick code or name becomes the partner's name;
+    // false when the clerk left the picker it opened without choosing.
+    bool lookUpTypedPartner();
     void moveToNextCell();
     void setApprovalShown(bool approved);
     // Approve (true) or unapprove the shown bill: the stored flag's check, the question, the write.

@@ -1,8 +1,8 @@
 #include "bills/TFrm_SelectCust.h"
 
 #include "app/Session.h"
-#include "bills/PickerSearch.h"
 #include "grid/DataGrid.h"
+#include "masterdata/Partners.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -66,9 +66,15 @@ TFrm_SelectCust::TFrm_SelectCust(Session &session, QWidget *parent)
     layout->addWidget(m_list, 1);
 
     clearCriteria();
-    m_list->setRows(PickerSearch::allPartners(*m_session.db));
+    m_list->setRows(Partners(*m_session.db).all());
     m_list->setupGrid(QStringLiteral("SelectCust"));
     // Arrows and Enter choose at once; typing the start of a code finds it in the list.
+    m_list->setFocus();
+}
+
+void TFrm_SelectCust::startWith(const QString &typed, PartnerKind kind)
+{
+    showFound(m_list, PartnerLookup::containing(*m_session.db, typed, kind));
     m_list->setFocus();
 }
 
@@ -81,23 +87,23 @@ void TFrm_SelectCust::clearCriteria()
 void TFrm_SelectCust::refresh()
 {
     clearCriteria();
-    m_list->setRows(PickerSearch::currentPartners(*m_session.db));
+    m_list->setRows(Partners(*m_session.db).list());
 }
 
 void TFrm_SelectCust::search()
 {
-    PickerSearch::PartnerCriteria c;
-    c.code = m_code->text();
-    c.quickCode = m_quickCode->text();
-    c.name = m_name->text();
+    PartnerSearch c;
+    c.custCode = m_code->text();
+    c.barCode = m_quickCode->text();
+    c.custName = m_name->text();
     c.tel = m_tel->text();
     c.contact = m_contact->text();
-    c.kind = m_suppliers->isChecked()   ? PickerSearch::PartnerKind::Suppliers
-             : m_customers->isChecked() ? PickerSearch::PartnerKind::Customers
-             : m_both->isChecked()      ? PickerSearch::PartnerKind::SuppliersOrCustomers
-                                        : PickerSearch::PartnerKind::Any;
+    c.kind = m_suppliers->isChecked()   ? PartnerKind::Suppliers
+             : m_customers->isChecked() ? PartnerKind::Customers
+             : m_both->isChecked()      ? PartnerKind::SuppliersOrCustomers
+                                        : PartnerKind::Any;
     c.disabled = m_disabled->isChecked();
-    showFound(m_list, PickerSearch::partners(*m_session.db, c));
+    showFound(m_list, Partners(*m_session.db).search(c));
 }
 
 void TFrm_SelectCust::ReturnChosenPartner()

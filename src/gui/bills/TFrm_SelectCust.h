@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bills/PartnerLookup.h"
 #include "bills/PickerDialog.h"
 
 class QCheckBox;
@@ -23,6 +24,9 @@ public:
     explicit TFrm_SelectCust(Session &session, QWidget *parent = nullptr);
 
     QString chosenName() const { return m_chosen; }
+    // Starts with the partners of that kind whose code, quick code or name contains what the
+    // clerk typed in the bill, the first one current.
+    void startWith(const QString &typed, PartnerKind kind);
     DataGrid *list() const { return m_list; }
 
 public slots:

@@ -3,7 +3,9 @@
 #include "app/Session.h"
 #include "bills/PickerSearch.h"
 #include "grid/DataGrid.h"
+#include "masterdata/Products.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -64,8 +66,10 @@ TFrm_SelectGoods::TFrm_SelectGoods(Session &session, QWidget *parent)
     m_typing->setSingleShot(true);
     m_typing->setInterval(150);
     connect(m_typing, &QTimer::timeout, this, &TFrm_SelectGoods::search);
+    m_lastBox = m_name;
     for (QLineEdit *box : {m_code, m_quickCode, m_name, m_spec}) {
         connect(box, &QLineEdit::textEdited, m_typing, qOverload<>(&QTimer::start));
+        connect(box, &QLineEdit::textEdited, this, [this, box] { m_lastBox = box; });
         box->installEventFilter(this);
     }
 
@@ -118,6 +122,33 @@ TFrm_SelectGoods::TFrm_SelectGoods(Session &session, QWidget *parent)
     m_name->setFocus();
 }
 
+void TFrm_SelectGoods::startWith(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    ProductSearch byCode;
+    byCode.goodsCode = text;
+    ProductSearch byQuickCode;
+    byQuickCode.barcode = text;
+    Products products(*m_session.db);
+    m_lastBox = !products.search(byCode).isEmpty()        ? m_code
+                : !products.search(byQuickCode).isEmpty() ? m_quickCode
+                                                          : m_name;
+    m_lastBox->setText(text);
+    search();
+    m_lastBox->setFocus();
+}
+
+void TFrm_SelectGoods::showEvent(QShowEvent *event)
+{
+    PickerDialog::showEvent(event);
+    // Once shown (the dialog selects the focused box's text as it gives it the focus, and only now
+    // has the box its width): the typed text in view and the cursor after it, to type on.
+    QMetaObject::invokeMethod(this, [this] {
+        m_lastBox->deselect();
+        m_lastBox->end(false);
+    }, Qt::QueuedConnection);
+}
+
 void TFrm_SelectGoods::clearCriteria()
 {
     for (QLineEdit *box : {m_code, m_quickCode, m_name, m_spec})
@@ -132,23 +163,23 @@ void TFrm_SelectGoods::clearCriteria()
 
 void TFrm_SelectGoods::refresh()
 {
-    m_available->setRows(PickerSearch::currentProducts(*m_session.db));
+    m_available->setRows(Products(*m_session.db).list());
     m_chosen = RowSet(m_available->rows().columns());
     showSelection();
 }
 
 void TFrm_SelectGoods::search()
 {
-    PickerSearch::ProductCriteria c;
-    c.code = m_code->text();
-    c.quickCode = m_quickCode->text();
-    c.name = m_name->text();
-    c.spec = m_spec->text();
-    c.grade = m_grade->currentText();
-    c.material = m_material->currentText();
-    c.origin = m_origin->currentText();
+    ProductSearch c;
+    c.goodsCode = m_code->text();
+    c.barcode = m_quickCode->text();
+    c.goodsName = m_name->text();
+    c.goodsUnit = m_spec->text();
+    c.goodstype = m_grade->currentText();
+    c.goodscz = m_material->currentText();
+    c.goodscd = m_origin->currentText();
     c.disabled = m_disabled->isChecked();
-    showFound(m_available, PickerSearch::products(*m_session.db, c));
+    showFound(m_available, Products(*m_session.db).search(c));
 }
 
 void TFrm_SelectGoods::addCurrentToSelection()
@@ -207,15 +238,26 @@ bool TFrm_SelectGoods::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const bool inSearchBox = watched == m_code || watched == m_quickCode || watched == m_name || watched == m_spec;
-        if (enter && (watched == m_available || inSearchBox)) {
-            if (inSearchBox && m_typing->isActive()) {
-                m_typing->stop();
-                search();
-            }
+        if (enter && inSearchBox) {
+            m_typing->stop();
+            search();
+            if (m_available->model()->rowCount() > 0)
+                m_available->setFocus();
+            else
+                m_lastBox->selectAll();
+            return true;
+        }
+        if (enter && watched == m_available) {
             addCurrentToSelection();
-            // The next word typed looks for the next product.
-            if (auto *box = qobject_cast<QLineEdit *>(watched))
-                box->selectAll();
+            return true;
+        }
+        // Typing in the list looks for the next product: the text replaces the last search.
+        if (watched == m_available && !key->text().isEmpty() && key->text().at(0).isPrint()
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            m_lastBox->setFocus();
+            m_lastBox->selectAll();
+            QKeyEvent forwarded(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QApplication::sendEvent(m_lastBox, &forwarded);
             return true;
         }
         // Up and down in a search box move through the found products.

@@ -21,7 +21,8 @@ namespace kesvar::gui {
 class DataGrid;
 
 // 钢材资料选择: search the products, collect a selection, hand it to the bill ("添加到单据" accepts).
-// Typing in the name, code or quick-code box searches at once; Enter adds the highlighted product.
+// Typing in the name, code or quick-code box searches at once; Enter in a box moves to the products
+// found, Enter there adds the highlighted one, and typing there goes back to the box.
 class TFrm_SelectGoods : public PickerDialog
 {
     Q_OBJECT
@@ -33,6 +34,12 @@ public:
     DataGrid *availableGrid() const { return m_available; }
     DataGrid *selectionGrid() const { return m_selection; }
     QLineEdit *nameBox() const { return m_name; }
+    QLineEdit *codeBox() const { return m_code; }
+    QLineEdit *quickCodeBox() const { return m_quickCode; }
+
+    // Starts with what the clerk typed in the bill: in the code box when codes contain it, else in
+    // the quick-code box when quick codes do, else in the name box; searched, with the cursor after it.
+    void startWith(const QString &typed);
 
     std::function<void(const QString &message)> inform;
 
@@ -46,6 +53,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showSelection();
@@ -54,6 +62,7 @@ private:
     QComboBox *m_grade, *m_material, *m_origin;
     QCheckBox *m_disabled;
     QTimer *m_typing;
+    QLineEdit *m_lastBox; // the search box typed in last
     DataGrid *m_available;
     DataGrid *m_selection;
     RowSet m_chosen; // rows of the available list that were added

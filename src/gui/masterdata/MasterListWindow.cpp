@@ -1,5 +1,7 @@
 #include "masterdata/MasterListWindow.h"
 
+#include "app/ChangeFollower.h"
+#include "app/Session.h"
 #include "grid/DataGrid.h"
 #include "masterdata/MasterDataDialogs.h"
 #include "masterdata/MasterEditor.h"
@@ -30,6 +32,9 @@ MasterListWindow::~MasterListWindow() = default;
 void MasterListWindow::build(const QString &caption, const QString &gridKey, QLayout *searchBoxes)
 {
     setWindowTitle(caption);
+    m_changes = new ChangeFollower(
+        m_session.changes(), [this](DataKind kind, const QString &) { return kind == listedKind(); },
+        [this] { reloadRows(); }, this);
     auto *toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto shared = [&](QAction *&external, const QString &text, void (MasterListWindow::*slot)()) {
@@ -119,6 +124,7 @@ void MasterListWindow::currentRowChanged()
 
 void MasterListWindow::reloadRows()
 {
+    m_changes->clearStale(); // what was announced so far is in the rows read now
     MasterDataDialogs::attempt(this, [&] { m_cursor.reload(); });
     showRows();
     showCount();
@@ -172,9 +178,12 @@ void MasterListWindow::openEditor(bool addMode)
     std::unique_ptr<MasterEditor> editor;
     if (!MasterDataDialogs::attempt(this, [&] { editor = createEditor(addMode); }))
         return;
+    // The editor walks the list's cursor: it is not reloaded under it, only afterwards.
+    m_changes->setPaused(true);
     editor->exec();
     editor.reset();
     reloadRows();
+    m_changes->setPaused(false);
 }
 
 void MasterListWindow::deleteRecord()

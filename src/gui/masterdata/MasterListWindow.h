@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ChangeNotices.h"
 #include "data/RowSet.h"
 #include "masterdata/RecordCursor.h"
 
@@ -17,12 +18,14 @@ struct Session;
 
 namespace kesvar::gui {
 
+class ChangeFollower;
 class DataGrid;
 class MasterEditor;
 
 // A master list (products, partners): a search panel on the left, the list grid, a toolbar with
 // New, Edit, Delete, enable/disable, Find, Refresh, Excel, Print and Exit, and the record count in
-// the status bar. The list and the editor it opens share one RecordCursor.
+// the status bar. The list and the editor it opens share one RecordCursor. Changes of its kind that
+// this program commits elsewhere (another window, an import) reload the list as it is searched.
 class MasterListWindow : public QDialog
 {
     Q_OBJECT
@@ -67,6 +70,8 @@ protected:
     // Call once from the subclass constructor.
     void build(const QString &caption, const QString &gridKey, QLayout *searchBoxes);
 
+    // The kind of record listed, whose announced changes reload the list.
+    virtual DataKind listedKind() const = 0;
     virtual RowSet defaultRows() = 0;
     // The query of the search boxes as they are now.
     virtual RecordCursor::Query searchQuery() = 0;
@@ -99,6 +104,7 @@ private:
     QStatusBar *m_statusBar = nullptr;
     QAction *m_toggle = nullptr;
     bool m_ownPrint = false;
+    ChangeFollower *m_changes = nullptr;
 };
 
 } // namespace kesvar::gui

@@ -92,8 +92,16 @@ void NameListWindow::build(const QString &tabTitle)
     setMode(Mode::Browsing);
 }
 
+void NameListWindow::followChanges(ChangeNotices &notices, ChangeFollower::Filter shows)
+{
+    m_changes = new ChangeFollower(notices, std::move(shows), [this] { reload(); }, this);
+    m_changes->setPaused(m_mode != Mode::Browsing);
+}
+
 void NameListWindow::reload()
 {
+    if (m_changes)
+        m_changes->clearStale(); // what was announced so far is in the rows read now
     RowSet rows;
     MasterDataDialogs::attempt(this, [&] { rows = loadRows(); });
     m_list->setRowCount(0);
@@ -110,6 +118,8 @@ void NameListWindow::reload()
 void NameListWindow::setMode(Mode mode)
 {
     m_mode = mode;
+    if (m_changes)
+        m_changes->setPaused(mode != Mode::Browsing);
     const bool browsing = mode == Mode::Browsing;
     m_actions.add->setEnabled(browsing && m_addAllowed);
     m_actions.edit->setEnabled(browsing && m_editAllowed);

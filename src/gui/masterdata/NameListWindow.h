@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ChangeFollower.h"
 #include "data/RowSet.h"
 
 #include <QDialog>
@@ -56,6 +57,9 @@ protected:
     virtual void removeRow(int id) = 0;
 
     void reload();
+    // Reloads the list after changes that `shows` picks, announced while browsing or, when the user
+    // is adding or editing a name, once back to browsing.
+    void followChanges(ChangeNotices &notices, ChangeFollower::Filter shows);
 
 private:
     enum class Mode { Browsing, Adding, Editing };
@@ -72,6 +76,7 @@ private:
     int m_editedId = -1;
     bool m_addAllowed = true;
     bool m_editAllowed = true;
+    ChangeFollower *m_changes = nullptr;
 };
 
 } // namespace kesvar::gui

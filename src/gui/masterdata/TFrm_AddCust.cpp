@@ -32,9 +32,10 @@ TFrm_AddCust::TFrm_AddCust(Session &session, RecordCursor &cursor, bool addMode,
 QWidget *TFrm_AddCust::buildBody()
 {
     auto *body = new QWidget(this);
-    auto line = [&](int maxLength) {
+    // Each box holds as many characters as its column.
+    auto line = [&](const char *column) {
         auto *box = new QLineEdit(body);
-        box->setMaxLength(maxLength);
+        box->setMaxLength(Partners::fields().length(QString::fromLatin1(column)));
         return box;
     };
     auto place = [](QGridLayout *grid, int row, int column, const QString &label, QWidget *box, QWidget *parent) {
@@ -44,11 +45,11 @@ QWidget *TFrm_AddCust::buildBody()
 
     auto *basic = new QGroupBox(QStringLiteral("基本信息"), body);
     auto *basicGrid = new QGridLayout(basic);
-    Edit_CustCode = line(100);
-    Edit_BarCode = line(50);
-    Edit_BankName = line(50);
-    Edit_CustName = line(200);
-    Edit_BankAccount = line(50);
+    Edit_CustCode = line("CustCode");
+    Edit_BarCode = line("barCode");
+    Edit_BankName = line("BankName");
+    Edit_CustName = line("CustName");
+    Edit_BankAccount = line("BankAccount");
     CB_Gys = new QCheckBox(QStringLiteral("供应商"), basic);
     CB_Kh = new QCheckBox(QStringLiteral("客户"), basic);
     place(basicGrid, 0, 0, QStringLiteral("编号"), Edit_CustCode, basic);
@@ -66,14 +67,14 @@ QWidget *TFrm_AddCust::buildBody()
 
     auto *contact = new QGroupBox(QStringLiteral("联系信息"), body);
     auto *contactGrid = new QGridLayout(contact);
-    Edit_Contact = line(50);
-    Edit_Tel = line(50);
-    Edit_Mobile = line(50);
-    Edit_Fax = line(50);
-    Edit_Zip = line(50);
-    Edit_Email = line(100);
-    Edit_Address = line(200);
-    Edit_URl = line(120);
+    Edit_Contact = line("Contact");
+    Edit_Tel = line("Tel");
+    Edit_Mobile = line("Mobile");
+    Edit_Fax = line("Fax");
+    Edit_Zip = line("Zip");
+    Edit_Email = line("Email");
+    Edit_Address = line("Address");
+    Edit_URl = line("URL");
     Memo1 = new QPlainTextEdit(contact);
     Memo1->setMaximumHeight(70);
     Memo1->setTabChangesFocus(true);

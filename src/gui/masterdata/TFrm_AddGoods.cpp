@@ -80,12 +80,14 @@ QWidget *TFrm_AddGoods::buildBody()
         withSuffix->addWidget(new QLabel(suffix, body));
         grid->addLayout(withSuffix, row, column * 2 + 1);
     };
-    auto text = [&] {
+    // Each box holds as many characters as its column.
+    auto length = [](const char *column) { return Products::fields().length(QString::fromLatin1(column)); };
+    auto text = [&](const char *column) {
         auto *box = new QLineEdit(body);
-        box->setMaxLength(50);
+        box->setMaxLength(length(column));
         return box;
     };
-    auto combo = [&] { return SuggestionBoxes::create(body); };
+    auto combo = [&](const char *column) { return SuggestionBoxes::create(body, length(column)); };
     auto date = [&] {
         auto *box = new QDateEdit(body);
         box->setCalendarPopup(true);
@@ -93,23 +95,23 @@ QWidget *TFrm_AddGoods::buildBody()
         return box;
     };
 
-    Edit_GoodsCode = text();
-    Edit_BarCode = text();
+    Edit_GoodsCode = text("GoodsCode");
+    Edit_BarCode = text("barcode");
     Edit_BarCode->setEnabled(false);
-    Combo_goodstype = combo();
-    Edit_GoodsName = text();
-    Edit_GoodsUnit = text();
-    Combo_GoodsCz = combo();
-    Combo_GoodsCd = combo();
+    Combo_goodstype = combo("goodstype");
+    Edit_GoodsName = text("GoodsName");
+    Edit_GoodsUnit = text("GoodsUnit");
+    Combo_GoodsCz = combo("goodscz");
+    Combo_GoodsCd = combo("goodscd");
     Edit_Dprice = new NumberEdit(body);
     DE_DDate = date();
     Edit_Gprice = new NumberEdit(body);
     DE_Gdate = date();
     Edit_UpNum = new NumberEdit(body);
     Edit_DownNum = new NumberEdit(body);
-    Combo_Unit = combo();
+    Combo_Unit = combo("Units");
     Edit_Hxl = new NumberEdit(body);
-    Edit_GoodWz = text();
+    Edit_GoodWz = text("Goodwz");
     Memo1 = new QPlainTextEdit(body);
     Memo1->setMaximumHeight(60);
     Memo1->setTabChangesFocus(true);
@@ -208,6 +210,7 @@ void TFrm_AddGoods::prepareNew()
     } else {
         resetToDefaults();
     }
+    loadOpeningStock(); // the code box is empty: every warehouse, no figures
     Edit_GoodsCode->setFocus();
 }
 
@@ -289,6 +292,7 @@ void TFrm_AddGoods::save(bool asNew)
 void TFrm_AddGoods::afterAdd()
 {
     resetToDefaults();
+    loadOpeningStock();
     Edit_GoodsCode->setFocus();
 }
 

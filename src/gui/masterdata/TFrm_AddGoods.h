@@ -19,8 +19,9 @@ class DataGrid;
 class NumberEdit;
 
 // The product editor: one product with its opening stock per warehouse (grid key "DepotStart").
-// The opening-stock grid is loaded only when a product is loaded into the boxes (opening in edit
-// mode, Prior, Next, Cancel); New and Save keep its figures for the next product entered.
+// The opening-stock grid follows the product in the boxes: loaded with a product (opening in edit
+// mode, Prior, Next, Cancel), and every warehouse with empty cells for a new one (New, and after an
+// add), so one product's opening stock is never saved again under the next.
 class TFrm_AddGoods : public MasterEditor
 {
     Q_OBJECT

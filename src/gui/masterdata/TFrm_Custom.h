@@ -30,6 +30,7 @@ public:
     QCheckBox *CB_Flag = nullptr;
 
 protected:
+    DataKind listedKind() const override { return DataKind::Partner; }
     RowSet defaultRows() override;
     RecordCursor::Query searchQuery() override;
     void clearSearchBoxes() override;

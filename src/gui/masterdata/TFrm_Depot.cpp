@@ -11,6 +11,7 @@ TFrm_Depot::TFrm_Depot(Session &session, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("仓库信息"));
     build(QStringLiteral("仓库名称"));
+    followChanges(session.changes(), [](DataKind kind, const QString &) { return kind == DataKind::Warehouse; });
 }
 
 RowSet TFrm_Depot::loadRows() { return Warehouses(*m_session.db).list(); }

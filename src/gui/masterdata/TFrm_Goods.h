@@ -29,6 +29,7 @@ public:
     QCheckBox *CB_Flag = nullptr;
 
 protected:
+    DataKind listedKind() const override { return DataKind::Product; }
     RowSet defaultRows() override;
     RecordCursor::Query searchQuery() override;
     void clearSearchBoxes() override;

@@ -14,6 +14,10 @@ TFrm_Other::TFrm_Other(Session &session, const QString &typeCode, const External
     if (!caption.isEmpty())
         setWindowTitle(caption);
     build(QString());
+    // A change without a type code (a removal by id) may be of this dictionary too.
+    followChanges(session.changes(), [this](DataKind kind, const QString &key) {
+        return kind == DataKind::Dictionary && (key.isEmpty() || key.compare(m_typeCode, Qt::CaseInsensitive) == 0);
+    });
 }
 
 RowSet TFrm_Other::loadRows() { return Dictionaries(*m_session.db).list(m_typeCode); }

@@ -39,7 +39,12 @@ void showReportPreview(QWidget *parent, const report::PreparedReport &report)
     dialog.setWindowTitle(report.title.isEmpty() ? QStringLiteral("打印预览") : report.title);
     dialog.resize(1000, 760);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter *device) { render::ReportPainter::paintReport(report, *device); });
+                     [&report](QPrinter *device) {
+                         render::ReportPainter::paintReport(report, *device);
+                         // Printed to a file: the same text layer as a PDF the program writes itself.
+                         if (device->outputFormat() == QPrinter::PdfFormat && !device->outputFileName().isEmpty())
+                             render::ReportPainter::repairPdfFile(device->outputFileName());
+                     });
     dialog.exec();
 }
 

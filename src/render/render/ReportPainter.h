@@ -24,8 +24,13 @@ public:
     // it (a QPdfWriter or a QPrinter). False when the device cannot be painted on.
     static bool paintReport(const report::PreparedReport &report, QPagedPaintDevice &device);
 
-    // Writes the report as a PDF file; false when the file cannot be written.
+    // Writes the report as a PDF file whose text layer reads as printed (see PdfTextLayer); false
+    // when the file cannot be written. An earlier file of that name is replaced only by a complete one.
     static bool writePdf(const report::PreparedReport &report, const QString &filePath);
+
+    // Gives a PDF that a print dialog wrote (paintReport() on a printer printing to a file) the
+    // same text layer. False when the file cannot be read or written.
+    static bool repairPdfFile(const QString &filePath);
 
     // One page as an image at `dpi` dots per inch on white.
     static QImage renderPage(const report::PreparedReport &report, int pageIndex, double dpi);

@@ -6,6 +6,7 @@
 #include "bills/StockCost.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -99,6 +100,52 @@ TEST_F(BillTest, PriceMemoryProposesTheLastPriceForTheSamePartnerAndType)
     EXPECT_DOUBLE_EQ(memory.value(0, 0).toDouble(), 130);
     EXPECT_EQ(memory.value(0, 1).toDate(), today);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM T_momeryprice WHERE lastprice > ? AND lastdate = ?", {129.5, today}), 1);
+}
+
+TEST_F(BillTest, RememberedPriceKeepsItsPricingBasis)
+{
+    const QString customer = QStringLiteral("华东建工集团有限公司");
+    saveNew({header(BillTypes::SalesDelivery, customer), {line("LW-18", BillLine::ByWeight, 50, 1.13, 4194)}});
+    EXPECT_EQ(db().scalar("SELECT cjtype FROM T_momeryprice").toString(), BillLine::ByWeight);
+
+    // The next pick for that customer is a weight line at the remembered ton price.
+    BillLine picked = BillLineFactory::newLine(db(), product("LW-18"), BillTypes::SalesDelivery, customer);
+    EXPECT_EQ(picked.cjtype(), BillLine::ByWeight);
+    EXPECT_DOUBLE_EQ(picked.price(), 4194);
+    picked.setNumber(50);
+    picked.setWeight(1.13);
+    EXPECT_DOUBLE_EQ(picked.money(), 1.13 * 4194);
+
+    struct Case { const char *why; QString requested; QString cjtype; double price; };
+    const Case cases[] = {
+        // A line asked for per piece does not take a ton price: the piece list price instead.
+        {"count asked", BillLine::ByCount, BillLine::ByCount, 50},
+        {"weight asked", BillLine::ByWeight, BillLine::ByWeight, 4194},
+        // Any basis other than "数量" is a price per weight.
+        {"other weight word", QStringLiteral("吨"), QStringLiteral("吨"), 4194},
+    };
+    for (const Case &c : cases) {
+        const BillLine l = BillLineFactory::newLine(db(), product("LW-18"), BillTypes::SalesDelivery, customer, c.requested);
+        EXPECT_EQ(l.cjtype(), c.cjtype) << c.why;
+        EXPECT_DOUBLE_EQ(l.price(), c.price) << c.why;
+    }
+
+    // A later count-priced sale is remembered with its own basis.
+    saveNew({header(BillTypes::SalesDelivery, customer), {line("LW-18", BillLine::ByCount, 10, 0, 95)}});
+    picked = BillLineFactory::newLine(db(), product("LW-18"), BillTypes::SalesDelivery, customer);
+    EXPECT_EQ(picked.cjtype(), BillLine::ByCount);
+    EXPECT_DOUBLE_EQ(picked.price(), 95);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM T_momeryprice"), 1);
+
+    // A row remembered before the basis was kept proposes "数量" and its price, as it always did.
+    db().exec("UPDATE T_momeryprice SET cjtype = NULL, lastprice = 88");
+    picked = BillLineFactory::newLine(db(), product("LW-18"), BillTypes::SalesDelivery, customer);
+    EXPECT_EQ(picked.cjtype(), BillLine::ByCount);
+    EXPECT_DOUBLE_EQ(picked.price(), 88);
+    // A product without memory: "数量" and the piece list price.
+    picked = BillLineFactory::newLine(db(), product("YG-20"), BillTypes::SalesDelivery, customer);
+    EXPECT_EQ(picked.cjtype(), BillLine::ByCount);
+    EXPECT_DOUBLE_EQ(picked.price(), 30);
 }
 
 TEST_F(BillTest, SalesCostIsTheStockAverageOfCostPrices)
@@ -273,4 +320,82 @@ TEST_F(BillTest, WorkstationsSavingAtTheSameTimeGetDistinctNumbers)
                           " WHERE d.BillCode = b.BillCode) = 2"), kWorkstations * kBillsEach);
     EXPECT_EQ(db().scalar("SELECT MAX(BillCode) FROM T_Bill").toString(),
               QStringLiteral("CR-2026-03-05-%1").arg(kWorkstations * kBillsEach, 4, 10, QLatin1Char('0')));
+}
+
+TEST_F(BillTest, AnEditSavedAfterAnotherWorkstationApprovedTheBillIsRefusedAndChangesNothing)
+{
+    const SaveOutcome saved = saveNew({header(BillTypes::PurchaseReceipt), {line("LW-18", BillLine::ByCount, 1, 0, 10)}});
+    const QString code = saved.bill.header.billCode;
+
+    // This workstation has the bill open for editing; another one approves it meanwhile.
+    Bill edited = saved.bill;
+    edited.header.custName = QStringLiteral("另一家");
+    edited.lines[0].setNumber(99);
+    auto other = testDatabase().open();
+    BillActions(*other, 2, 3).setApproved(code, true);
+
+    BillActions actions(db(), 2, 3);
+    try {
+        actions.save(edited, false);
+        ADD_FAILURE() << "the edit overwrote an approved bill";
+    } catch (const RuleError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("该单据已经审核！"));
+    }
+    EXPECT_EQ(db().scalar("SELECT CustName FROM T_Bill WHERE BillCode = ?", {code}).toString(), QStringLiteral("华东钢贸"));
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Number FROM T_BillDetail WHERE BillCode = ?", {code}).toDouble(), 1);
+    EXPECT_TRUE(db().scalar("SELECT F_Flag FROM T_Bill WHERE BillCode = ?", {code}).toBool());
+
+    // Deleted by the other workstation: the edit and the approval are refused as not found.
+    BillActions(*other, 2, 3).remove(code);
+    for (const auto &action : std::vector<std::function<void()>>{
+             [&] { actions.save(edited, false); }, [&] { actions.setApproved(code, true); },
+             [&] { actions.remove(code); }}) {
+        try {
+            action();
+            ADD_FAILURE() << "a vanished bill was written";
+        } catch (const RuleError &e) {
+            EXPECT_EQ(e.message(), BillActions::notFoundMessage(code));
+        }
+    }
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM T_Bill"), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM T_BillDetail"), 0);
+}
+
+TEST_F(BillTest, ApprovingTwiceFromTwoWorkstationsIsRefusedTheSecondTime)
+{
+    const QString code = saveNew({header(BillTypes::SalesDelivery), {line("LW-18", BillLine::ByCount, 1, 0, 10)}})
+                             .bill.header.billCode;
+    auto other = testDatabase().open();
+    BillActions mine(db(), 2, 3);
+    ASSERT_TRUE(mine.canApprove(code)); // the question is on screen here
+    BillActions(*other, 2, 3).setApproved(code, true);
+    EXPECT_THROW(mine.setApproved(code, true), RuleError);
+    EXPECT_THROW(mine.setApproved(code, true), RuleError);
+    mine.setApproved(code, false);
+    EXPECT_THROW(BillActions(*other, 2, 3).setApproved(code, false), RuleError);
+}
+
+TEST_F(BillTest, DirectionAndSignComeFromTheTypeWhateverTheCallerSays)
+{
+    struct Case { const QString &type; const char *wrongDirection; const char *stored; int sign; };
+    const Case cases[] = {
+        {BillTypes::SalesDelivery, "入库", "出库", -1},
+        {BillTypes::SalesReturn, "出库", "入库", 1},
+        {BillTypes::StockTake, "", "入库", 1},
+    };
+    for (const Case &c : cases) {
+        Bill bill{header(c.type), {line("LW-18", BillLine::ByCount, 1, 0, 10)}};
+        bill.header.inOrOut = QString::fromUtf8(c.wrongDirection);
+        bill.header.sign = -c.sign;
+        const QString code = saveNew(bill).bill.header.billCode;
+        const RowSet row = db().select("SELECT InOrOut, sign FROM T_Bill WHERE BillCode = ?", {code});
+        EXPECT_EQ(row.value(0, 0).toString(), QString::fromUtf8(c.stored)) << c.type.toStdString();
+        EXPECT_EQ(row.value(0, 1).toInt(), c.sign) << c.type.toStdString();
+
+        // An edit handed the wrong direction keeps the type's.
+        Bill edit = *BillStore(db()).load(code);
+        edit.header.inOrOut = QString::fromUtf8(c.wrongDirection);
+        BillActions(db(), 2, 3).save(edit, false);
+        EXPECT_EQ(db().scalar("SELECT sign FROM T_Bill WHERE BillCode = ?", {code}).toInt(), c.sign);
+    }
 }

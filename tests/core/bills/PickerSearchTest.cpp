@@ -1,7 +1,8 @@
 #include "BillFixture.h"
 
 #include "bills/BillBrowser.h"
-#include "bills/PickerSearch.h"
+#include "masterdata/Partners.h"
+#include "masterdata/Products.h"
 
 using namespace kesvar;
 using kesvar::test::BillTest;
@@ -26,20 +27,23 @@ TEST_F(BillTest, ProductSearchMatchesFragmentsAndSkipsDiscontinuedProducts)
     addProduct("OLD-1", "旧螺纹钢", 1, 1, 1);
     db().exec("UPDATE T_Goods SET flag = TRUE WHERE GoodsCode = 'OLD-1'");
 
-    struct Case { PickerSearch::ProductCriteria criteria; QStringList expected; };
+    // A product whose flag was never written counts as enabled, in the picker as in the list.
+    db().exec("INSERT INTO T_Goods (GoodsCode, GoodsName) VALUES ('NUL-1', '无标记')");
+
+    struct Case { ProductSearch criteria; QStringList expected; };
     const Case cases[] = {
-        {{}, {"LW-100%", "LW-18", "YG-20"}},
-        {{.name = "螺纹"}, {"LW-100%", "LW-18"}},
-        {{.spec = "18"}, {"LW-100%", "LW-18", "YG-20"}}, // every test product is Φ18
-        {{.code = "lw-1"}, {"LW-100%", "LW-18"}},
-        {{.code = "100%"}, {"LW-100%"}},
-        {{.code = "_"}, {}},
-        {{.grade = "HRB400"}, {"LW-18"}},
-        {{.quickCode = "lw"}, {"LW-18"}},
-        {{.name = "螺纹", .disabled = true}, {"OLD-1"}},
+        {{}, {"LW-100%", "LW-18", "NUL-1", "YG-20"}},
+        {{.goodsName = "螺纹"}, {"LW-100%", "LW-18"}},
+        {{.goodsUnit = "18"}, {"LW-100%", "LW-18", "YG-20"}}, // every fixture product is Φ18
+        {{.goodsCode = "lw-1"}, {"LW-100%", "LW-18"}},
+        {{.goodsCode = "100%"}, {"LW-100%"}},
+        {{.goodsCode = "_"}, {}},
+        {{.goodstype = "hrb400"}, {"LW-18"}}, // whole text, any letter case, as in the list
+        {{.barcode = "lw"}, {"LW-18"}},
+        {{.goodsName = "螺纹", .disabled = true}, {"OLD-1"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(codes(PickerSearch::products(db(), c.criteria), "GoodsCode"), c.expected)
+        EXPECT_EQ(codes(Products(db()).search(c.criteria), "GoodsCode"), c.expected)
             << c.expected.join(',').toStdString();
 }
 
@@ -48,22 +52,22 @@ TEST_F(BillTest, PartnerSearchAndLists)
     db().exec("INSERT INTO T_Custom (CustCode, CustName, Contact, gys, kh, flag) VALUES"
               " ('G001', '江苏沙钢', '周建国', TRUE, FALSE, FALSE), ('K001', '华东建工', '钱伟', FALSE, TRUE, FALSE),"
               " ('K002', '停用客户', '', FALSE, TRUE, TRUE)");
-    using PickerSearch::PartnerKind;
-    struct Case { PickerSearch::PartnerCriteria criteria; QStringList expected; };
+    db().exec("INSERT INTO T_Custom (CustCode, CustName, kh) VALUES ('N001', '无标记客户', TRUE)");
+    struct Case { PartnerSearch criteria; QStringList expected; };
     const Case cases[] = {
-        {{}, {"G001", "K001"}},
-        {{.code = "K"}, {"K001"}},
-        {{.name = "江苏"}, {}}, // the name matches exactly
-        {{.name = "江苏沙钢"}, {"G001"}},
+        {{}, {"G001", "K001", "N001"}},
+        {{.custCode = "K"}, {"K001"}},
+        {{.custName = "江苏"}, {}}, // the name matches whole
+        {{.custName = "江苏沙钢"}, {"G001"}},
         {{.contact = "钱伟"}, {"K001"}},
         {{.kind = PartnerKind::Suppliers}, {"G001"}},
-        {{.kind = PartnerKind::Customers}, {"K001"}},
+        {{.kind = PartnerKind::Customers}, {"K001", "N001"}},
         {{.kind = PartnerKind::Customers, .disabled = true}, {"K002"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(codes(PickerSearch::partners(db(), c.criteria), "CustCode"), c.expected)
+        EXPECT_EQ(codes(Partners(db()).search(c.criteria), "CustCode"), c.expected)
             << c.expected.join(',').toStdString();
-    EXPECT_EQ(PickerSearch::allPartners(db()).rowCount(), 3); // discontinued ones included
+    EXPECT_EQ(Partners(db()).all().rowCount(), 4); // the picker's first list: discontinued ones included
 }
 
 TEST_F(BillTest, BrowserShowsTheNewestFirstAndStopsAtEitherEnd)

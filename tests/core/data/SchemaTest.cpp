@@ -106,15 +106,26 @@ TEST_F(DatabaseTest, CaseInsensitiveKeys)
     EXPECT_NO_THROW(db().exec("SELECT cbPrice, CBPRICE, cbprice FROM t_billdetail"));
 }
 
-TEST_F(DatabaseTest, UniqueCodesAreRefusedByTheStore)
+TEST_F(DatabaseTest, UniqueCodesAreRefusedByTheStoreAndRecognisedByTheEngineCode)
 {
     db().exec("INSERT INTO T_Goods (GoodsCode, GoodsName) VALUES ('G1', 'a')");
     try {
         db().exec("INSERT INTO T_Goods (GoodsCode, GoodsName) VALUES ('G1', 'b')");
         FAIL() << "duplicate product code accepted";
     } catch (const DbError &e) {
-        EXPECT_TRUE(db().dialect().isUniqueViolation(e.text())) << e.text().toStdString();
+        EXPECT_FALSE(e.nativeCode().isEmpty()) << e.text().toStdString();
+        EXPECT_TRUE(db().dialect().isUniqueViolation(e)) << e.nativeCode().toStdString();
+        // Recognised by the code alone, whatever the text says (it changes with the engine's language).
+        EXPECT_TRUE(db().dialect().isUniqueViolation(DbError(QStringLiteral("?"), e.nativeCode())));
     }
+    // Other refusals are not taken for a duplicate, even when their text looks like one.
+    try {
+        db().exec("INSERT INTO no_such_table (x) VALUES (1)");
+        FAIL() << "insert into a missing table accepted";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(db().dialect().isUniqueViolation(e)) << e.nativeCode().toStdString();
+    }
+    EXPECT_FALSE(db().dialect().isUniqueViolation(DbError(QStringLiteral("UNIQUE constraint failed; duplicate key"))));
     db().exec("INSERT INTO T_Bill (BillCode) VALUES ('CR-2011-03-05-0001')");
     EXPECT_THROW(db().exec("INSERT INTO T_Bill (BillCode) VALUES ('CR-2011-03-05-0001')"), DbError);
 }
@@ -139,6 +150,26 @@ TEST(SchemaUpgrade, OlderDatabaseKeepsItsRowsAndGainsNewIndexes)
     // Opening again changes nothing.
     auto again = testDb.open();
     EXPECT_EQ(again->scalar("SELECT COUNT(*) FROM T_Goods").toInt(), 1);
+}
+
+TEST(SchemaUpgrade, RememberedPricesGainAnEmptyBasisAndTheOpeningBasisItsPickList)
+{
+    KESVAR_SKIP_WITHOUT_ENGINE();
+    test::TestDatabase testDb;
+    {
+        auto old = testDb.connectOnly();
+        SchemaBuilder(*old).createAt(2);
+        old->exec("INSERT INTO T_momeryprice (CustName, GoodsCode, Sort, lastprice) VALUES ('客户', 'G1', '销售出库', 4194)");
+        old->exec("UPDATE T_FieldShow SET combo = 0, com_table = '' WHERE TableName = 'DepotStart'");
+    }
+    auto upgraded = testDb.open();
+    const RowSet row = upgraded->select("SELECT lastprice, cjtype FROM T_momeryprice");
+    ASSERT_EQ(row.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(row.value(0, 0).toDouble(), 4194);
+    EXPECT_TRUE(row.value(0, 1).isNull());
+    EXPECT_EQ(upgraded->scalar("SELECT combo FROM T_FieldShow WHERE TableName = 'DepotStart' AND Field = 'Cjtype'").toInt(), 1);
+    EXPECT_EQ(upgraded->scalar("SELECT COUNT(*) FROM T_FieldShow WHERE combo = 1 AND com_table <> ''").toInt(),
+              upgraded->scalar("SELECT COUNT(*) FROM T_FieldShow WHERE combo = 1").toInt());
 }
 
 TEST(SchemaUpgrade, NewerDatabaseIsRefused)

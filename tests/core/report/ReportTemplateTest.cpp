@@ -98,11 +98,13 @@ TEST(ReportTemplates, BillLayoutHasTheElevenFramedColumns)
 {
     const ReportLayout layout = ReportTemplates::shipped(ReportKind::Bill);
     struct Column { const char *title; double width; const char *field; const char *format; };
+    // Wide enough for the usual values at the layout's 9.75 pt: "200×200×8×12", "低合金高强度钢",
+    // "12000.00", "1,234,567.89".
     const Column columns[] = {
-        {"货品编号", 20, "GoodsCode", ""}, {"货品名称", 38, "GoodsName", ""}, {"货品规格", 20, "GoodsUnit", ""},
-        {"材质", 13, "GoodsCz", ""},      {"单位", 12, "Units", ""},       {"单价", 12, "Price", ""},
-        {"计价方式", 16, "Cjtype", ""},   {"数量", 12, "Number", "%2.2f"}, {"重量", 12, "weight", "%2.2f"},
-        {"金额", 14, "Money", "%2.2f"},   {"说明", 31, "memo", ""},
+        {"货品编号", 18, "GoodsCode", ""}, {"货品名称", 24, "GoodsName", ""}, {"货品规格", 26, "GoodsUnit", ""},
+        {"材质", 25, "GoodsCz", ""},      {"单位", 9, "Units", ""},        {"单价", 13, "Price", ""},
+        {"计价方式", 14, "Cjtype", ""},   {"数量", 15, "Number", "%2.2f"}, {"重量", 14, "weight", "%2.2f"},
+        {"金额", 22, "Money", "%2.2f"},   {"说明", 20, "memo", ""},
     };
     double x = 0;
     for (int i = 0; i < 11; ++i) {
@@ -129,11 +131,11 @@ TEST(ReportTemplates, BillLayoutHasTheElevenFramedColumns)
     // The summary row: capitals across name to material, 合计 across unit to basis, the three sums.
     struct Cell { const char *name; double left; double width; const char *text; const char *format; };
     const Cell summary[] = {
-        {"Memo_BigMoney", 20, 71, "", ""},
-        {"Memo_SumCaption", 91, 40, "合计", ""},
-        {"Memo_SumNumber", 131, 12, "[SUM(<S.\"Number\">)]", "%2.2n"},
-        {"Memo_SumWeight", 143, 12, "[SUM(<S.\"weight\">)]", "%2.2n"},
-        {"Memo_SumMoney", 155, 14, "[SUM(<S.\"Money\">)]", "%2.2n"},
+        {"Memo_BigMoney", 18, 75, "", ""},
+        {"Memo_SumCaption", 93, 36, "合计", ""},
+        {"Memo_SumNumber", 129, 15, "[SUM(<S.\"Number\">)]", "%2.2n"},
+        {"Memo_SumWeight", 144, 14, "[SUM(<S.\"weight\">)]", "%2.2n"},
+        {"Memo_SumMoney", 158, 22, "[SUM(<S.\"Money\">)]", "%2.2n"},
     };
     for (const Cell &c : summary) {
         const ReportObject *o = layout.findObject(QLatin1String(c.name));

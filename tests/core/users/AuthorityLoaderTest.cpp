@@ -60,16 +60,20 @@ TEST_F(AuthorityLoaderTest, AGapInTheRowsDoesNotShiftLaterPermissions)
     EXPECT_TRUE(flags.isAllowed(37));
 }
 
-TEST(GovernedEntries, NamesAreUniqueAndRowsAreItemsNotGroups)
+TEST(GovernedEntries, NamesAreUniqueAndCodesAreItemsNotGroups)
 {
     QSet<QString> names;
     for (const GovernedEntry &entry : GovernedEntries::all()) {
         EXPECT_FALSE(names.contains(entry.name)) << entry.name.toStdString();
         names.insert(entry.name);
-        ASSERT_GE(entry.row, 1);
-        ASSERT_LE(entry.row, AuthorityItems::Count);
-        EXPECT_FALSE(AuthorityItems::isGroup(AuthorityItems::all()[size_t(entry.row - 1)])) << entry.name.toStdString();
+        const int row = GovernedEntries::rowFor(entry.name);
+        ASSERT_GE(row, 1) << entry.code.toStdString();
+        ASSERT_LE(row, AuthorityItems::Count);
+        EXPECT_EQ(AuthorityItems::all()[size_t(row - 1)].code, entry.code);
+        EXPECT_FALSE(AuthorityItems::isGroup(AuthorityItems::all()[size_t(row - 1)])) << entry.name.toStdString();
     }
+    EXPECT_EQ(GovernedEntries::rowFor(QStringLiteral("AddBill")), 16);
+    EXPECT_EQ(GovernedEntries::rowFor(QStringLiteral("UnCheckBill")), 21);
     EXPECT_EQ(GovernedEntries::rowFor(QStringLiteral("Menu_ViewDepot")), 24);
     EXPECT_EQ(GovernedEntries::rowFor(QStringLiteral("SaveBill")), 0);
 }

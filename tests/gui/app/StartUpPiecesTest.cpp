@@ -9,6 +9,7 @@
 #include "data/Database.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -19,6 +20,26 @@
 
 using namespace kesvar;
 using namespace kesvar::gui;
+
+TEST(HelpLinks, HelpThatCannotOpenSaysWhereTheFileIs)
+{
+    QTemporaryDir dir;
+    const DataFolder folder(dir.path());
+    const QString path = QDir::toNativeSeparators(folder.filePath(QStringLiteral("Help.html")));
+    QList<QUrl> asked;
+    struct Case { bool opens; QString message; };
+    const Case cases[] = {
+        {true, QString()},
+        {false, QStringLiteral("本机没有可以打开帮助文件的程序，请用浏览器打开：") + path},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(HelpLinks::openHelp(folder, [&](const QUrl &url) { asked << url; return c.opens; }), c.message);
+        EXPECT_EQ(asked.last(), QUrl::fromLocalFile(folder.filePath(QStringLiteral("Help.html"))));
+    }
+    // A data folder that cannot take the file: nothing to open, the message says where it was wanted.
+    const DataFolder missing(dir.filePath(QStringLiteral("no/such/folder")));
+    EXPECT_TRUE(HelpLinks::openHelp(missing, [](const QUrl &) { return true; }).startsWith(QStringLiteral("帮助文件无法写入数据文件夹：")));
+}
 
 TEST(HelpLinks, HelpFileIsInstalledIntoTheDataFolderOnceAndKeptWhenEdited)
 {

@@ -7,6 +7,7 @@
 #include "grid/GridFooter.h"
 
 #include <QApplication>
+#include <QScrollBar>
 
 using namespace kesvar;
 using namespace kesvar::gui;
@@ -32,4 +33,6 @@ TEST(BillWindowLayout, LineSumsAreVisibleAtTheDesignedSizeAndAfterResizing)
         EXPECT_LE(grid->footer()->geometry().bottom(), grid->contentsRect().bottom())
             << size.width() << "x" << size.height();
     }
+    // Every line column is in view at the designed size, without scrolling sideways.
+    EXPECT_FALSE(window.lineGrid()->horizontalScrollBar()->isVisible());
 }

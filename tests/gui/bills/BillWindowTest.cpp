@@ -1,8 +1,10 @@
 #include "TestDatabase.h"
 
 #include "app/Session.h"
+#include "bills/BillEntry.h"
 #include "bills/BillStore.h"
 #include "bills/BillTypes.h"
+#include "bills/PartnerLookup.h"
 #include "bills/TFrm_AddBill.h"
 #include "bills/TFrm_SelectCust.h"
 #include "bills/TFrm_SelectGoods.h"
@@ -71,7 +73,7 @@ protected:
         auto window = std::make_unique<TFrm_AddBill>(m_session, type, BillTypes::find(type)->direction);
         window->askYesNo = [](const QString &) { return true; };
         window->inform = [this](const QString &message) { m_messages << message; };
-        window->pickPartner = [] { return QStringLiteral("江苏沙钢"); };
+        window->pickPartner = [](const QString &) { return QStringLiteral("江苏沙钢"); };
         window->show();
         return window;
     }
@@ -132,7 +134,7 @@ TEST_F(BillWindowTest, PurchaseReceiptIsEnteredSavedApprovedAndBrowsed)
         EXPECT_TRUE(button(*window, QStringLiteral("保存"))->isEnabled());
         window->Edit_CustNameButtonClick();
         chooseWarehouse(*window);
-        window->pickProducts = [this] { return products({"LW-18", "YG-20", "JG-50"}); };
+        window->pickProducts = [this](const QString &) { return products({"LW-18", "YG-20", "JG-50"}); };
         // Enter on an empty line grid offers the product picker.
         window->lineGrid()->setFocus();
         keyClick(window->lineGrid(), Qt::Key_Return);
@@ -151,7 +153,7 @@ TEST_F(BillWindowTest, PurchaseReceiptIsEnteredSavedApprovedAndBrowsed)
         // From the last cell of the last line Enter offers the picker for the next product.
         window->lineGrid()->setCurrentIndex(window->lineGrid()->model()->index(2, model->columnOfField("memo")));
         int offered = 0;
-        window->pickProducts = [&offered] { ++offered; return QList<BillProduct>(); };
+        window->pickProducts = [&offered](const QString &) { ++offered; return QList<BillProduct>(); };
         keyClick(window->lineGrid(), Qt::Key_Return);
         EXPECT_EQ(offered, 1);
         window->SaveBillExecute();
@@ -192,19 +194,50 @@ TEST_F(BillWindowTest, PurchaseReceiptIsEnteredSavedApprovedAndBrowsed)
     EXPECT_EQ(window->lineGrid()->tableModel()->rowCount(), 3);
 }
 
+TEST_F(BillWindowTest, PickedLineTakesTheRememberedPriceWithItsBasis)
+{
+    BillRequest earlier;
+    earlier.header.billType = BillTypes::SalesDelivery;
+    earlier.header.custName = QStringLiteral("江苏沙钢");
+    earlier.header.depotName = QStringLiteral("一号库");
+    LineRequest byWeight;
+    byWeight.goodsCode = QStringLiteral("LW-18");
+    byWeight.cjtype = QStringLiteral("重量");
+    byWeight.number = 10;
+    byWeight.weight = 0.24;
+    byWeight.price = 4194;
+    earlier.lines = {byWeight};
+    BillEntry(*m_db, 2, 3).save(earlier);
+
+    auto window = openWindow(BillTypes::SalesDelivery);
+    window->AddBillExecute();
+    window->Edit_CustNameButtonClick();
+    window->pickProducts = [this](const QString &) { return products({"LW-18", "YG-20"}); };
+    window->BT_SelGoodsClick();
+    GridTableModel *model = window->lineGrid()->tableModel();
+    EXPECT_EQ(model->value(0, "Cjtype").toString(), QStringLiteral("重量"));
+    EXPECT_DOUBLE_EQ(model->value(0, "Price").toDouble(), 4194);
+    typeInto(*window, 0, "Number", 50);
+    typeInto(*window, 0, "weight", 1.13);
+    EXPECT_DOUBLE_EQ(model->value(0, "Money").toDouble(), 1.13 * 4194);
+    // Nothing remembered for the other product: per piece at its list price.
+    EXPECT_EQ(model->value(1, "Cjtype").toString(), QStringLiteral("数量"));
+    EXPECT_DOUBLE_EQ(model->value(1, "Price").toDouble(), 60);
+}
+
 TEST_F(BillWindowTest, CancelRestoresTheBillShownBeforeAndAFailedSaveKeepsTheTypedBill)
 {
     auto window = openWindow(BillTypes::PurchaseReceipt);
     window->AddBillExecute();
     window->Edit_CustNameButtonClick();
     chooseWarehouse(*window);
-    window->pickProducts = [this] { return products({"LW-18"}); };
+    window->pickProducts = [this](const QString &) { return products({"LW-18"}); };
     window->BT_SelGoodsClick();
     window->SaveBillExecute();
     const QString first = window->shownBillCode();
 
     window->AddBillExecute();
-    window->pickProducts = [this] { return products({"YG-20", "JG-50"}); };
+    window->pickProducts = [this](const QString &) { return products({"YG-20", "JG-50"}); };
     window->BT_SelGoodsClick();
     EXPECT_EQ(window->currentBill().lines.size(), 2);
     window->TB_CannelClick();
@@ -240,7 +273,7 @@ TEST_F(BillWindowTest, HeaderChecksTheoreticalWeightAndClosing)
     EXPECT_EQ(m_messages.last(), QStringLiteral("请填写仓库名称！"));
     EXPECT_EQ(window->state(), TFrm_AddBill::State::Adding);
 
-    window->pickProducts = [this] { return products({"JG-50", "LW-18"}); };
+    window->pickProducts = [this](const QString &) { return products({"JG-50", "LW-18"}); };
     window->BT_SelGoodsClick();
     window->lineGrid()->setCurrentIndex(window->lineGrid()->model()->index(0, 0));
     window->Bt_weightClick();
@@ -311,24 +344,128 @@ TEST_F(BillWindowTest, TransferAndStockTakeLayouts)
     }
 }
 
-TEST_F(BillWindowTest, ProductPickerSearchesAsYouTypeAndAddsWithEnter)
+TEST_F(BillWindowTest, ProductPickerEnterSearchesThenAddsTheChosenProduct)
 {
     TFrm_SelectGoods picker(m_session);
     QStringList messages;
     picker.inform = [&](const QString &m) { messages << m; };
     picker.show();
+    picker.activateWindow();
     EXPECT_EQ(picker.availableGrid()->tableModel()->rowCount(), 3);
+    picker.nameBox()->setFocus();
     keyClicks(picker.nameBox(), QStringLiteral("钢"));
-    keyClick(picker.nameBox(), Qt::Key_Return); // searches at once, then adds the first found
-    picker.nameBox()->clear();
-    keyClicks(picker.nameBox(), QStringLiteral("圆"));
-    wait(300);
+    // Enter in the box searches and moves to what was found; nothing is added unasked.
+    keyClick(picker.nameBox(), Qt::Key_Return);
+    EXPECT_EQ(picker.availableGrid()->tableModel()->rowCount(), 3);
+    EXPECT_TRUE(picker.selectedProducts().isEmpty());
+    EXPECT_EQ(picker.focusWidget(), picker.availableGrid());
+    // Enter on a found product adds that one.
+    picker.availableGrid()->setCurrentIndex(picker.availableGrid()->model()->index(1, 0));
+    const QString second = picker.availableGrid()->rows()
+                               .value(picker.availableGrid()->currentSourceRow(), QStringLiteral("GoodsCode")).toString();
+    keyClick(picker.availableGrid(), Qt::Key_Return);
+    ASSERT_EQ(picker.selectedProducts().size(), 1);
+    EXPECT_EQ(picker.selectedProducts().at(0).goodsCode, second);
+    keyClick(picker.availableGrid(), Qt::Key_Return);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.value(0).endsWith(QStringLiteral("】已经选择！")));
+
+    // Typing in the list starts the next search in the box last used.
+    keyClicks(picker.availableGrid(), QStringLiteral("螺"));
+    EXPECT_EQ(picker.nameBox()->text(), QStringLiteral("螺"));
+    keyClick(picker.nameBox(), Qt::Key_Return);
     EXPECT_EQ(picker.availableGrid()->tableModel()->rowCount(), 1);
-    keyClick(picker.nameBox(), Qt::Key_Return);
-    keyClick(picker.nameBox(), Qt::Key_Return);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("钢材【圆钢】已经选择！")});
+    keyClick(picker.availableGrid(), Qt::Key_Return);
     ASSERT_EQ(picker.selectedProducts().size(), 2);
-    EXPECT_EQ(picker.selectedProducts().at(1).goodsCode, QStringLiteral("YG-20"));
+    EXPECT_EQ(picker.selectedProducts().at(1).goodsCode, QStringLiteral("LW-18"));
+}
+
+TEST_F(BillWindowTest, PickersStartWithWhatWasTyped)
+{
+    struct Case { const char *typed; QLineEdit *(TFrm_SelectGoods::*box)() const; int found; };
+    const Case cases[] = {
+        {"LW", &TFrm_SelectGoods::codeBox, 1},      // codes contain it
+        {"lwg", &TFrm_SelectGoods::quickCodeBox, 1}, // only quick codes do
+        {"角", &TFrm_SelectGoods::nameBox, 1},
+        {"无此钢材", &TFrm_SelectGoods::nameBox, 0},
+    };
+    for (const Case &c : cases) {
+        TFrm_SelectGoods picker(m_session);
+        picker.startWith(QString::fromUtf8(c.typed));
+        picker.show(); // as the bill window opens it
+        wait(50);
+        EXPECT_EQ((picker.*c.box)()->text(), QString::fromUtf8(c.typed)) << c.typed;
+        EXPECT_EQ(picker.availableGrid()->tableModel()->rowCount(), c.found) << c.typed;
+    }
+
+    m_db->exec("INSERT INTO T_Custom (CustCode, CustName, barCode, gys, kh, flag) VALUES"
+               " ('G002', '江苏沙钢物流', 'JSSGWL', TRUE, FALSE, FALSE), ('K001', '江苏建工', 'JSJG', FALSE, TRUE, FALSE)");
+    TFrm_SelectCust partners(m_session);
+    partners.startWith(QStringLiteral("江苏"), PartnerKind::Suppliers);
+    ASSERT_EQ(partners.list()->tableModel()->rowCount(), 2);
+    partners.ReturnChosenPartner();
+    EXPECT_EQ(partners.chosenName(), QStringLiteral("江苏沙钢"));
+}
+
+TEST_F(BillWindowTest, EnterOnTypedPartnerTextLooksThePartnerUp)
+{
+    m_db->exec("UPDATE T_Custom SET barCode = 'JSSG' WHERE CustCode = 'G001'");
+    m_db->exec("INSERT INTO T_Custom (CustCode, CustName, barCode, gys, kh, flag) VALUES"
+               " ('G002', '江苏沙钢物流', 'JSSGWL', TRUE, FALSE, FALSE), ('K001', '华东建工', 'HDJG', FALSE, TRUE, FALSE)");
+    auto window = openWindow(BillTypes::PurchaseReceipt);
+    window->activateWindow();
+    window->AddBillExecute();
+    QLineEdit *partner = nullptr;
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+        if (edit->actions().size() == 1) // the field with the picker button
+            partner = edit;
+    ASSERT_TRUE(partner);
+
+    struct Case { const char *typed; const char *opened; const char *chosen; const char *shown; };
+    const Case cases[] = {
+        {"G001", nullptr, nullptr, "江苏沙钢"},                         // a code
+        {"jssg", nullptr, nullptr, "江苏沙钢"},                         // a quick code, any letter case
+        {"江苏沙钢物流", nullptr, nullptr, "江苏沙钢物流"},             // a name
+        {"沙钢", "沙钢", "江苏沙钢物流", "江苏沙钢物流"},               // several: the picker, filtered
+        {"沙钢", "沙钢", "", "沙钢"},                                   // left without choosing: kept
+        {"新来的供应商", nullptr, nullptr, "新来的供应商"},             // nobody: kept as typed
+        {"HDJG", nullptr, nullptr, "HDJG"},                             // a customer is no supplier
+    };
+    for (const Case &c : cases) {
+        QString opened;
+        window->pickPartner = [&](const QString &typed) {
+            opened = typed;
+            return QString::fromUtf8(c.chosen);
+        };
+        partner->setFocus();
+        partner->setText(QString::fromUtf8(c.typed));
+        keyClick(partner, Qt::Key_Return);
+        EXPECT_EQ(opened, c.opened ? QString::fromUtf8(c.opened) : QString()) << c.typed;
+        EXPECT_EQ(partner->text(), QString::fromUtf8(c.shown)) << c.typed;
+    }
+}
+
+TEST_F(BillWindowTest, TypingWhereAProductGoesOpensThePickerWithIt)
+{
+    auto window = openWindow(BillTypes::PurchaseReceipt);
+    window->AddBillExecute();
+    QStringList typed;
+    window->pickProducts = [&](const QString &text) {
+        typed << text;
+        return products({"LW-18"});
+    };
+    window->lineGrid()->setFocus();
+    keyClicks(window->lineGrid(), QStringLiteral("L"));
+    wait(20);
+    EXPECT_EQ(typed, QStringList{QStringLiteral("L")});
+    ASSERT_EQ(window->currentBill().lines.size(), 1);
+    // On the line's code column too; elsewhere typing edits the cell.
+    GridTableModel *model = window->lineGrid()->tableModel();
+    window->lineGrid()->setCurrentIndex(window->lineGrid()->model()->index(0, model->columnOfField("GoodsCode")));
+    keyClicks(window->lineGrid(), QStringLiteral("Y"));
+    wait(20);
+    EXPECT_EQ(typed.size(), 2);
+    EXPECT_EQ(window->currentBill().lines.size(), 2);
 }
 
 TEST_F(BillWindowTest, PartnerPickerReturnsTheChosenName)
@@ -358,7 +495,7 @@ TEST(BillWindowScreenGrab, SampleCompanySalesWindow)
     TFrm_AddBill window(session, BillTypes::SalesDelivery, BillTypes::Issue);
     window.show();
     if (qEnvironmentVariableIsSet("KESVAR_SCREEN_GRAB_ADD")) {
-        window.pickProducts = [&] { return QList<BillProduct>{*BillProducts::find(*db, "LW-18"), *BillProducts::find(*db, "HG-200")}; };
+        window.pickProducts = [&](const QString &) { return QList<BillProduct>{*BillProducts::find(*db, "LW-18"), *BillProducts::find(*db, "HG-200")}; };
         window.AddBillExecute();
         window.BT_SelGoodsClick();
     }
@@ -371,7 +508,7 @@ TEST_F(BillWindowTest, FiguresAreTypedIntoTheCellsByKeyboard)
     window->activateWindow();
     wait(50);
     window->AddBillExecute();
-    window->pickProducts = [this] { return products({"LW-18"}); };
+    window->pickProducts = [this](const QString &) { return products({"LW-18"}); };
     window->BT_SelGoodsClick();
     DataGrid *grid = window->lineGrid();
     GridTableModel *model = grid->tableModel();

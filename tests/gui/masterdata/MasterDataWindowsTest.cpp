@@ -1,6 +1,8 @@
 #include "TestDatabase.h"
 
 #include "app/Session.h"
+#include "bills/TFrm_SelectCust.h"
+#include "bills/TFrm_SelectGoods.h"
 #include "grid/DataGrid.h"
 #include "grid/GridTableModel.h"
 #include "masterdata/Dictionaries.h"
@@ -101,7 +103,7 @@ private:
 
 } // namespace
 
-TEST_F(MasterDataWindows, ProductEditorAddsWithOpeningStockAndKeepsTheGridForTheNext)
+TEST_F(MasterDataWindows, ProductEditorAddsWithOpeningStockAndStartsTheNextWithoutIt)
 {
     RecordCursor cursor("GoodsCode", [this] { return Products(db()).list(); });
     cursor.reload();
@@ -125,11 +127,25 @@ TEST_F(MasterDataWindows, ProductEditorAddsWithOpeningStockAndKeepsTheGridForThe
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->dprice, 350.5);
     EXPECT_EQ(Products(db()).openingStock("A1").at(1).startNum, 4.0);
-    // Ready for the next product, with the opening figures carried over.
+    // Ready for the next product: every warehouse again, with empty cells.
     EXPECT_TRUE(editor.AddMode());
     EXPECT_TRUE(editor.Edit_GoodsCode->text().isEmpty());
-    EXPECT_EQ(editor.DBGridEh1->rows().value(1, "StartNum").toDouble(), 4.0);
+    const RowSet &grid = editor.DBGridEh1->rows();
+    ASSERT_EQ(grid.rowCount(), 2);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (const char *field : {"StartNum", "Startweight", "StartPrice", "Cjtype"})
+            EXPECT_TRUE(grid.value(r, field).toString().isEmpty()) << field;
+
+    // The next product saved without touching the grid has no opening stock.
+    editor.Edit_GoodsCode->setText("A2");
+    editor.Edit_GoodsName->setText("扁钢");
+    ASSERT_TRUE(editor.TB_SaveClick()) << messages.texts.join('|').toStdString();
+    for (const OpeningStock &o : Products(db()).openingStock("A2"))
+        EXPECT_EQ(o.startNum.value_or(0), 0) << o.depotName.toStdString();
     EXPECT_TRUE(messages.texts.isEmpty());
+
+    // The basis cell offers the two bases.
+    EXPECT_EQ(editor.DBGridEh1->pickList("Cjtype"), (QStringList{"数量", "重量"}));
 }
 
 TEST_F(MasterDataWindows, ProductEditorRefusalsShowTheMessageAndSaveNothing)
@@ -191,6 +207,8 @@ TEST_F(MasterDataWindows, ProductEditorWalksTheListAndCopiesIntoNew)
     EXPECT_TRUE(editor.Edit_GoodsCode->text().isEmpty());
     EXPECT_TRUE(editor.Edit_GoodsName->text().isEmpty());
     EXPECT_EQ(editor.Edit_GoodsUnit->text(), "φ20");
+    // The copy takes the product's values, not its opening stock.
+    EXPECT_TRUE(editor.DBGridEh1->rows().value(0, "StartNum").toString().isEmpty());
 
     // Editing the code moves the product; a second save of the same boxes still works.
     TFrm_AddGoods edit(session(), cursor, false);
@@ -395,4 +413,69 @@ TEST_F(MasterDataWindows, CompanyDialogSavesTrimmedTexts)
     dialog.Btn_OkClick();
     EXPECT_EQ(messages.texts, QStringList{"您的公司信息已保存！"});
     EXPECT_EQ(db().scalar("SELECT Company FROM T_Company").toString(), "钢's 公司");
+}
+
+TEST_F(MasterDataWindows, OpenListsShowWhatOtherWindowsOfTheProgramSaveWithoutARefresh)
+{
+    TFrm_Goods products(session());
+    TFrm_Custom partners(session());
+    TFrm_Depot warehouses(session());
+    EXPECT_EQ(products.cursor().rows().rowCount(), 0);
+
+    // The product editor, opened from elsewhere (not from this list), adds a product.
+    RecordCursor cursor("GoodsCode", [this] { return Products(db()).list(); });
+    cursor.reload();
+    TFrm_AddGoods editor(session(), cursor, true);
+    editor.Edit_GoodsCode->setText("N1");
+    editor.Edit_GoodsName->setText("新钢材");
+    ASSERT_TRUE(editor.TB_SaveClick()) << messages.texts.join('|').toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(products.cursor().rows().rowCount(), 1);
+    EXPECT_EQ(products.statusBar()->currentMessage(), "当前共有 1 条记录");
+    EXPECT_EQ(partners.cursor().rows().rowCount(), 0); // not its kind: not read again
+
+    // A list keeps its search when it follows a change.
+    products.Edit_Name->setText("圆");
+    products.runSearch();
+    Products(db()).add(product("R1", "圆钢"), {});
+    Products(db()).add(product("F1", "扁钢"), {});
+    QApplication::processEvents();
+    ASSERT_EQ(products.cursor().rows().rowCount(), 1);
+    EXPECT_EQ(products.cursor().currentCode(), "R1");
+
+    Partner partner;
+    partner.custCode = "C1";
+    partner.custName = "华东钢贸";
+    Partners(db()).add(partner);
+    QApplication::processEvents();
+    EXPECT_EQ(partners.cursor().rows().rowCount(), 1);
+
+    // While a name is being typed the warehouse list waits, and catches up once back to browsing.
+    warehouses.addRecord();
+    Warehouses(db()).add("三号库");
+    QApplication::processEvents();
+    EXPECT_EQ(warehouses.list()->rowCount(), 3); // the two stored and the new empty row
+    warehouses.cancelRecord();
+    QApplication::processEvents();
+    EXPECT_EQ(warehouses.list()->rowCount(), 3);
+    EXPECT_EQ(warehouses.list()->item(2, 0)->text(), "三号库");
+}
+
+TEST_F(MasterDataWindows, ARecordWhoseFlagWasNeverWrittenIsEnabledInTheListsAndThePickersAlike)
+{
+    db().exec("INSERT INTO T_Goods (GoodsCode, GoodsName) VALUES ('N1', '无标记')");
+    db().exec("INSERT INTO T_Custom (CustCode, CustName) VALUES ('C1', '无标记单位')");
+    TFrm_Goods products(session());
+    TFrm_SelectGoods productPicker(session());
+    TFrm_Custom partners(session());
+    TFrm_SelectCust partnerPicker(session());
+    EXPECT_EQ(products.cursor().rows().rowCount(), 1);
+    EXPECT_EQ(productPicker.availableGrid()->rows().rowCount(), 1);
+    EXPECT_EQ(partners.cursor().rows().rowCount(), 1);
+    partnerPicker.refresh(); // current partners only
+    EXPECT_EQ(partnerPicker.list()->rows().rowCount(), 1);
+
+    products.CB_Flag->setChecked(true);
+    products.runSearch();
+    EXPECT_EQ(products.cursor().rows().rowCount(), 0);
 }

@@ -3,6 +3,7 @@
 #include "report/PropertyPanel.h"
 #include "report/ReportDesigner.h"
 #include "report/ReportTemplate.h"
+#include "report/ReportTemplates.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -223,5 +224,6 @@ TEST_F(ReportDesignerTest, ObjectNamesStayUniqueAndNonEmpty)
         EXPECT_EQ(m_designer->canvas()->currentObject()->name, QString::fromUtf8(c.kept)) << c.typed;
         EXPECT_EQ(name->text(), QString::fromUtf8(c.kept)) << c.typed;
     }
-    EXPECT_EQ(m_designer->layout().findObject("Memo_BigMoney")->rect.left(), 20);
+    EXPECT_EQ(m_designer->layout().findObject("Memo_BigMoney")->rect,
+              ReportTemplates::shipped(ReportKind::Bill).findObject("Memo_BigMoney")->rect); // untouched
 }
