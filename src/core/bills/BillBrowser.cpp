@@ -46,6 +46,11 @@ bool BillBrowser::next()
 
 bool BillBrowser::locate(const QString &code)
 {
+    // The bill search hands over a whole number: that bill, not another one it is the start of.
+    if (const qsizetype exact = m_codes.indexOf(code); exact >= 0) {
+        m_index = int(exact);
+        return true;
+    }
     for (int i = 0; i < m_codes.size(); ++i) {
         if (m_codes.at(i).startsWith(code)) {
             m_index = i;

@@ -27,7 +27,7 @@ public:
     // One bill back / forward. False when the move hit the beginning / end (nothing moved).
     bool prior();
     bool next();
-    // Shows the bill whose number begins with `code`; false when there is none.
+    // Shows the bill numbered `code`, else the first whose number begins with it; false when none.
     bool locate(const QString &code);
 
 private:

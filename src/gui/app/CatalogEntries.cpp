@@ -2,6 +2,8 @@
 #include "app/TFrm_Main.h"
 #include "app/WindowCatalog.h"
 #include "bills/TFrm_AddBill.h"
+#include "bills/TFrm_AllBill.h"
+#include "maintenance/TFrm_Import.h"
 #include "maintenance/TFrm_Option.h"
 #include "masterdata/MasterDataWindows.h"
 #include "masterdata/TFrm_Custom.h"
@@ -110,7 +112,6 @@ void addStockWindow(WindowCatalog &catalog, const char *windowClass)
 // One line per window. Names not wired yet open nothing:
 //   modal (with the values the menus and the chart hand over):
 //     TFrm_UserList, TFrm_ClearData, TFrm_Backup ("backup" / "restore"), Compact,
-//     ImportSpreadsheet ("Custom" / "Goods"), TFrm_AllBill,
 void registerWindows(WindowCatalog &catalog)
 {
     catalog.addModal("TFrm_ChangePass", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_ChangePass(m.session(), owner).exec(); });
@@ -121,6 +122,8 @@ void registerWindows(WindowCatalog &catalog)
     catalog.addModal("TFrm_Company", [](TFrm_Main &m, QWidget *owner, const QStringList &) { openCompany(owner, m.session()); });
     catalog.addModal("TFrm_AddBill", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { openBillWindow(owner, m.session(), v.value(0), v.value(1)); });
     catalog.addModal("ReportDesigner", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { openReportDesigner(owner, m.session(), reportKind(v.value(0))); });
+    catalog.addModal("TFrm_AllBill", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_AllBill(m.session(), owner).exec(); });
+    catalog.addModal("ImportSpreadsheet", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runSpreadsheetImport(owner, m.session(), v.value(0)); });
     catalog.addModal("TFrm_Option", [](TFrm_Main &m, QWidget *owner, const QStringList &) { runOptions(m, owner); });
     addStockWindow<TFrm_R_ViewDepot>(catalog, "TFrm_R_ViewDepot");
     addStockWindow<TFrm_DepotWarn>(catalog, "TFrm_DepotWarn");

@@ -3,6 +3,7 @@
 #include "app/LogCategories.h"
 #include "app/Session.h"
 #include "bills/BillLineFactory.h"
+#include "bills/BillLineImport.h"
 #include "bills/BillLineRows.h"
 #include "bills/BillNumbering.h"
 #include "bills/BillStore.h"
@@ -15,6 +16,7 @@
 #include "data/DbError.h"
 #include "grid/DataGrid.h"
 #include "grid/GridTableModel.h"
+#include "spreadsheet/SpreadsheetReader.h"
 #include "users/GovernedEntries.h"
 
 #include <QAbstractItemDelegate>
@@ -23,6 +25,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,6 +35,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -107,6 +111,10 @@ TFrm_AddBill::TFrm_AddBill(Session &session, const QString &billTypeName, const 
         if (!typed.isEmpty())
             picker.startWith(typed);
         return picker.exec() == QDialog::Accepted ? picker.selectedProducts() : QList<BillProduct>();
+    };
+    chooseImportFile = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("导入单据"),
+                                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     };
     pickPartner = [this](const QString &typed) {
         TFrm_SelectCust picker(m_session, this);
@@ -272,12 +280,14 @@ void TFrm_AddBill::buildLayout()
     m_delGoods = new QPushButton(QStringLiteral("删除明细"));
     m_weight = new QPushButton(QStringLiteral("理论计重"));
     m_number = new QPushButton(QStringLiteral("理论计量"));
+    m_importLines = new QPushButton(QStringLiteral("Excel导入单据"));
     connect(m_selGoods, &QPushButton::clicked, this, &TFrm_AddBill::BT_SelGoodsClick);
     connect(m_delGoods, &QPushButton::clicked, this, &TFrm_AddBill::BT_DelGoodsClick);
     connect(m_weight, &QPushButton::clicked, this, &TFrm_AddBill::Bt_weightClick);
     connect(m_number, &QPushButton::clicked, this, &TFrm_AddBill::Bt_NumberClick);
+    connect(m_importLines, &QPushButton::clicked, this, &TFrm_AddBill::Button2Click);
     auto *lineButtons = new QHBoxLayout;
-    for (QPushButton *b : {m_selGoods, m_delGoods, m_weight, m_number}) {
+    for (QPushButton *b : {m_selGoods, m_delGoods, m_weight, m_number, m_importLines}) {
         b->setAutoDefault(false);
         lineButtons->addWidget(b);
     }
@@ -467,7 +477,7 @@ void TFrm_AddBill::setState(State state)
     m_panel->setEnabled(!browse);
     m_maker->setEnabled(!browse);
     m_memo->setEnabled(!browse);
-    for (QPushButton *b : {m_selGoods, m_delGoods, m_weight, m_number})
+    for (QPushButton *b : {m_selGoods, m_delGoods, m_weight, m_number, m_importLines})
         b->setEnabled(!browse);
     m_grid->setEditable(!browse);
 }
@@ -721,6 +731,30 @@ void TFrm_AddBill::addProducts(const QList<BillProduct> &products)
         m_grid->setFocus();
         selectLine(int(m_bill.lines.size() - products.size()), std::max(0, numberColumn));
     }
+}
+
+void TFrm_AddBill::Button2Click()
+{
+    if (m_state == State::Browse)
+        return;
+    const QString file = chooseImportFile();
+    if (file.isEmpty())
+        return;
+    ImportedLines imported;
+    try {
+        const QString partner = isTransfer() ? QString() : m_custName->text().trimmed();
+        imported = BillLineImport::read(*m_session.db, SpreadsheetReader::read(file), m_billTypeName, partner);
+    } catch (const SpreadsheetError &e) {
+        inform(e.text());
+        return;
+    } catch (const DbError &e) {
+        inform(e.text());
+        return;
+    }
+    m_bill.lines.append(imported.lines);
+    refreshLines();
+    if (const QString report = BillLineImport::report(imported); !report.isEmpty())
+        inform(report);
 }
 
 void TFrm_AddBill::BT_DelGoodsClick()

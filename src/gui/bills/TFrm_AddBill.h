@@ -63,6 +63,8 @@ public:
     // The pickers, started filtered by what was typed where they were opened from (empty: all).
     std::function<QList<BillProduct>(const QString &typed)> pickProducts;
     std::function<QString(const QString &typed)> pickPartner;
+    // The spreadsheet to read bill lines from; empty when the user cancels.
+    std::function<QString()> chooseImportFile;
 
 public slots:
     void AddBillExecute();
@@ -80,6 +82,8 @@ public slots:
     void Bt_weightClick();
     void Bt_NumberClick();
     void Edit_CustNameButtonClick();
+    // Excel导入单据: appends lines read from a spreadsheet to the bill being typed.
+    void Button2Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -152,7 +156,7 @@ private:
     QLabel *m_status;
     QCheckBox *m_yfkuan;
     QCheckBox *m_yspiao;
-    QPushButton *m_selGoods, *m_delGoods, *m_weight, *m_number;
+    QPushButton *m_selGoods, *m_delGoods, *m_weight, *m_number, *m_importLines;
     DataGrid *m_grid;
 };
 

@@ -368,6 +368,13 @@ QAction *DataGrid::addFieldChooserAction(const QString &text)
     });
 }
 
+void DataGrid::setPickList(const QString &field, const QStringList &items)
+{
+    const int column = m_model->columnOfField(field);
+    if (column >= 0)
+        m_delegate->setPickList(column, items);
+}
+
 QString DataGrid::exportGrid()
 {
     QString written;

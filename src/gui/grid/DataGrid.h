@@ -109,6 +109,8 @@ public:
     void setEllipsisHandler(std::function<void(int row, const QString &field)> handler);
     // The pick list of a combo column (empty for other columns).
     QStringList pickList(const QString &field) const;
+    // Offers `items` as the pick list of a column the window fills itself (after setupGrid()).
+    void setPickList(const QString &field, const QStringList &items);
 
     // --- Context menu ------------------------------------------------------------------------------
     // Adds an item to the grid's context menu.

@@ -19,6 +19,7 @@ public:
     GridCellDelegate(GridTableModel *model, QObject *parent);
 
     void setPickLists(const QHash<int, QStringList> &pickLists) { m_pickLists = pickLists; }
+    void setPickList(int column, const QStringList &items) { m_pickLists.insert(column, items); }
     QStringList pickList(int column) const { return m_pickLists.value(column); }
     // Called with the view's index of the cell whose ellipsis button was clicked.
     void setEllipsisHandler(std::function<void(const QModelIndex &)> handler) { m_ellipsis = std::move(handler); }
