@@ -29,8 +29,18 @@ Database &CliContext::db()
         if (!home().databaseExists())
             throw DbError(QStringLiteral("no database in %1: run \"kesvar-cli init\" first").arg(m_homeFolder));
         m_db = home().openDatabase();
+        identify(*m_db);
     }
     return *m_db;
+}
+
+void CliContext::identify(Database &db)
+{
+    // The command line has no login: the operation log names the program and the account.
+    db.setOperatorName(QStringLiteral("kesvar-cli"));
+    const QString account = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    if (!account.isEmpty())
+        db.setWorkstation(account + QLatin1Char('@') + db.workstation());
 }
 
 void CliContext::writeRows(const RowSet &rows)

@@ -34,6 +34,8 @@ public:
     OutputFormat format() const { return m_format; }
     // The existing database; a missing one is a database error (run `init` first).
     Database &db();
+    // Names who works through `db` for the operation log (every connection a command opens).
+    static void identify(Database &db);
 
     QTextStream &out() { return m_out; }
     QTextStream &err() { return m_err; }

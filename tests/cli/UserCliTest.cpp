@@ -26,3 +26,25 @@ TEST(CliLogin, AcceptsAndRefusesAsTheLoginDialogDoes)
     EXPECT_EQ(runCli(dir.path(), {"user", "passwd", "无此人"}, "x").exitCode, 1);
     EXPECT_EQ(runCli(dir.path(), {"user", "rename"}).exitCode, 2);
 }
+
+TEST(CliUser, AddAndDeleteOperatorsWithTheEditorsRules)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(runCli(dir.path(), {"init"}).exitCode, 0);
+    EXPECT_EQ(runCli(dir.path(), {"user", "add", " 小李 ", "普通用户"}, "pw1\n").exitCode, 0);
+    EXPECT_EQ(runCli(dir.path(), {"login", "小李"}, "pw1\n").exitCode, 0);
+    const auto duplicate = runCli(dir.path(), {"user", "add", "小李", "普通用户"}, "");
+    EXPECT_EQ(duplicate.exitCode, 1);
+    EXPECT_EQ(duplicate.err.trimmed(), QStringLiteral("用户名重复,请换一个用户名!"));
+    const auto admin = runCli(dir.path(), {"user", "delete", "Admin"});
+    EXPECT_EQ(admin.exitCode, 1);
+    EXPECT_EQ(admin.err.trimmed(), QStringLiteral("这是系统管理员帐号，不能删除"));
+    EXPECT_EQ(runCli(dir.path(), {"user", "delete", "小李"}).exitCode, 0);
+    EXPECT_EQ(runCli(dir.path(), {"login", "小李"}, "pw1\n").exitCode, 1);
+
+    const auto log = runCli(dir.path(), {"--format", "json", "log", "--user", "kesvar-cli"});
+    ASSERT_EQ(log.exitCode, 0);
+    EXPECT_TRUE(log.out.contains(QStringLiteral("\"Action\": \"新增\""))) << log.out.toStdString();
+    EXPECT_TRUE(log.out.contains(QStringLiteral("\"Action\": \"删除\"")));
+    EXPECT_FALSE(log.out.contains(QStringLiteral("pw1")));
+}

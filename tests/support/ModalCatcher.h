@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -39,7 +40,11 @@ private:
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             m_seen.append({box->windowTitle(), box->text(), box->icon()});
-            box->done(m_answer);
+            // Clicking the button makes the static helpers (QMessageBox::question) report it too.
+            if (QAbstractButton *button = box->button(m_answer))
+                button->click();
+            else
+                box->done(m_answer);
         } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
             if (m_onDialog)
                 m_onDialog(dialog);

@@ -6,6 +6,8 @@
 #include "bills/PriceMemory.h"
 #include "data/Database.h"
 #include "data/Transaction.h"
+#include "data/Values.h"
+#include "users/OperationLog.h"
 
 #include <QSet>
 
@@ -46,6 +48,14 @@ QVariantList lineValues(const BillLine &l)
     return {l.goodsCode, text(l.goodsName), text(l.goodsUnit), text(l.units), l.number(), l.price(), l.money(), l.fFlag,
             text(l.goodsCz), text(l.goodsCd), l.weight(), text(l.memo), l.cjtype(),
             l.hxl ? QVariant(*l.hxl) : QVariant(QMetaType(QMetaType::Double)), l.cbprice};
+}
+
+// The bill's amount as stored, for the operation log's before/after text.
+QString storedTotal(const Database &db, const QString &billCode)
+{
+    return Values::plainNumber(
+        db.scalar(QStringLiteral("SELECT COALESCE(SUM(Money), 0) FROM T_BillDetail WHERE BillCode = ?"), {billCode})
+            .toDouble());
 }
 
 } // namespace
@@ -117,7 +127,11 @@ SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
     for (const BillLine &line : outcome.bill.lines)
         PriceMemory::RememberLinePrice(m_db, partner, line.goodsCode, header.billType, line.price(), line.cjtype(),
                                        today);
+    const QString totalBefore = isNew ? QString() : storedTotal(m_db, header.billCode);
     writeLines(header.billCode, outcome.bill.lines, isNew);
+    OperationLog(m_db).write(isNew ? OperationLog::Added : OperationLog::Edited, DataKind::Bill, header.billCode,
+                             isNew ? QStringLiteral("金额 %1").arg(storedTotal(m_db, header.billCode))
+                                   : QStringLiteral("金额 %1 → %2").arg(totalBefore, storedTotal(m_db, header.billCode)));
     m_db.noteChange(DataKind::Bill, header.billCode);
     tx.commit();
 
@@ -189,6 +203,8 @@ void BillActions::writeLines(const QString &billCode, const QList<BillLine> &lin
 void BillActions::remove(const QString &billCode)
 {
     Transaction tx(m_db);
+    OperationLog(m_db).write(OperationLog::Deleted, DataKind::Bill, billCode,
+                             QStringLiteral("金额 %1").arg(storedTotal(m_db, billCode)));
     QSqlQuery header = m_db.exec(QStringLiteral("DELETE FROM T_Bill WHERE BillCode = ?"), {billCode});
     if (header.numRowsAffected() == 0)
         throw RuleError(notFoundMessage(billCode));
@@ -249,6 +265,7 @@ void BillActions::setApproved(const QString &billCode, bool approved)
             canUnapprove(billCode);
         throw RuleError(notFoundMessage(billCode));
     }
+    OperationLog(m_db).write(approved ? OperationLog::Approved : OperationLog::Unapproved, DataKind::Bill, billCode);
     m_db.noteChange(DataKind::Bill, billCode);
     tx.commit();
 }

@@ -10,6 +10,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSysInfo>
 #include <sqlite3.h>
 
 namespace kesvar {
@@ -43,6 +44,7 @@ Database::Database(const DatabaseSettings &settings, const QString &dataFolder)
     : m_settings(settings)
     , m_dialect(settings.engine)
     , m_connectionName(QStringLiteral("kesvar-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
+    , m_workstation(QSysInfo::machineHostName())
 {
     if (settings.engine == DbEngine::Sqlite)
         m_sqliteFile = settings.sqliteFilePath(dataFolder);
@@ -131,6 +133,30 @@ bool Database::exists(const DatabaseSettings &settings, const QString &dataFolde
     } catch (const DbError &) {
         return false;
     }
+}
+
+void Database::close()
+{
+    if (inTransaction())
+        throw DbError(QStringLiteral("the connection cannot be closed inside a transaction"));
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Database::reopen()
+{
+    close();
+    openConnection();
+    SchemaBuilder(*this).prepare();
+}
+
+bool Database::isConnected() const
+{
+    return QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
 QSqlDatabase Database::connection() const

@@ -35,6 +35,7 @@ public:
     // True when the settings name a database that already holds this system's tables.
     static bool exists(const DatabaseSettings &settings, const QString &dataFolder);
 
+    bool isConnected() const;
     const SqlDialect &dialect() const { return m_dialect; }
     QSqlDatabase connection() const;
     DatabaseSettings settings() const { return m_settings; }
@@ -57,6 +58,19 @@ public:
     int schemaVersion() const;
     bool inTransaction() const { return m_transactionDepth > 0; }
 
+    // Closes the connection so the database underneath can be replaced (restore), then connects
+    // again and brings the schema up to date. Throws DbError while a transaction is open, or when
+    // the reopened database cannot be prepared.
+    void close();
+    void reopen();
+
+    // Who works through this connection, as the operation log records it: the logged-in operator
+    // (empty until a login) and the workstation, by default this computer's name.
+    void setOperatorName(const QString &name) { m_operatorName = name; }
+    QString operatorName() const { return m_operatorName; }
+    void setWorkstation(const QString &name) { m_workstation = name; }
+    QString workstation() const { return m_workstation; }
+
     // Committed changes of this connection (see ChangeNotices). Core writers call noteChange()
     // for what they changed; inside a transaction it is announced at the outermost commit.
     ChangeNotices &notices() { return m_notices; }
@@ -72,6 +86,8 @@ private:
     QString m_connectionName;
     QString m_sqliteFile;
     int m_transactionDepth = 0;
+    QString m_operatorName;
+    QString m_workstation;
     ChangeNotices m_notices;
     QList<std::pair<DataKind, QString>> m_pendingChanges; // noted inside the open transaction
 };

@@ -13,6 +13,7 @@ ColumnDef dbl(const char *name) { return {QString::fromLatin1(name), ColumnType:
 ColumnDef integer(const char *name) { return {QString::fromLatin1(name), ColumnType::Integer}; }
 ColumnDef boolean(const char *name) { return {QString::fromLatin1(name), ColumnType::Bool}; }
 ColumnDef date(const char *name) { return {QString::fromLatin1(name), ColumnType::Date}; }
+ColumnDef moment(const char *name) { return {QString::fromLatin1(name), ColumnType::DateTime}; }
 // A column added to an existing table by a later schema version.
 ColumnDef since(int version, ColumnDef column)
 {
@@ -79,6 +80,10 @@ std::vector<TableDef> buildTables()
         integer("Tag")}});
     t.push_back({"T_System", {text("Code", 10), text("FunctionName"), boolean("Authority"), integer("Tag")}});
     t.push_back({"T_SchemaVersion", {integer("Version")}});
+    // Who did what: rows are only ever added (data initialisation may clear them on request).
+    t.push_back({"T_OperationLog", {
+        id("LogID"), moment("LogTime"), text("UserName"), text("Workstation", 100), text("Action", 20),
+        text("ObjectKind", 20), text("ObjectKey", 200), text("Detail", 500)}, 3});
     return t;
 }
 
@@ -98,6 +103,7 @@ std::vector<IndexDef> buildIndexes()
         {"IX_DepotStart_GoodsCode", "T_DepotStart", "GoodsCode", false, 2},
         {"IX_FieldShow_TableName", "T_FieldShow", "TableName", false, 2},
         {"IX_momeryprice_Key", "T_momeryprice", "GoodsCode, CustName, Sort", false, 2},
+        {"IX_OperationLog_LogTime", "T_OperationLog", "LogTime", false, 3},
         // Stock figures read a product's lines and each line's bill header from these alone.
         {"IX_BillDetail_Stock", "T_BillDetail", "GoodsCode, BillCode, Number, weight, cbprice, Cjtype, Price", false, 3},
         {"IX_Bill_Stock", "T_Bill", "BillCode, AddDate, sign, DepotName, diaobo", false, 3},

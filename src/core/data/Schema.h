@@ -10,7 +10,7 @@ namespace kesvar {
 // from it (tables, columns and indexes newer than the stored version are added), so a column added
 // here reaches existing databases without losing their rows.
 
-enum class ColumnType { AutoId, Integer, Double, Bool, Date, Text, CaseInsensitiveText, Memo };
+enum class ColumnType { AutoId, Integer, Double, Bool, Date, DateTime, Text, CaseInsensitiveText, Memo };
 
 struct ColumnDef
 {
@@ -39,7 +39,8 @@ struct IndexDef
 namespace Schema {
 
 // Version 1: the tables and the unique keys. Version 2: indexes for bill lookups and reports.
-// Version 3: the pricing basis of a remembered price; covering indexes for the stock figures.
+// Version 3: the pricing basis of a remembered price; the operation log; covering indexes for the
+// stock figures.
 constexpr int CurrentVersion = 3;
 
 const std::vector<TableDef> &tables();

@@ -26,6 +26,7 @@ QString SchemaBuilder::columnSql(const ColumnDef &column) const
     case ColumnType::Double: type = d.doubleType() + QStringLiteral(" DEFAULT 0"); break;
     case ColumnType::Bool: type = d.boolType() + QStringLiteral(" DEFAULT FALSE"); break;
     case ColumnType::Date: type = d.dateType(); break;
+    case ColumnType::DateTime: type = d.dateTimeType(); break;
     case ColumnType::Text: type = d.textType(column.size); break;
     case ColumnType::CaseInsensitiveText: type = d.caseInsensitiveTextType(column.size); break;
     case ColumnType::Memo: type = d.memoType(); break;
@@ -105,6 +106,7 @@ void SchemaBuilder::prepare()
         Transaction tx(m_db);
         createObjects(installed, Schema::CurrentVersion);
         recreateViews();
+        SeedData(m_db).addRowsIntroducedAfter(installed);
         setVersion(Schema::CurrentVersion);
         tx.commit();
     }

@@ -49,7 +49,9 @@ const ClearActionSeed kClearActions[] = {
     {"历史价格记忆", "DELETE FROM T_momeryprice;"},
     {"仓库", "DELETE FROM T_DepotName;"},
     {"基础资料字典", "DELETE FROM T_Other;"},
+    {"操作日志", "DELETE FROM T_OperationLog;"}, // from schema version 3
 };
+constexpr int kLogClearActionSince = 3;
 
 struct MappingSeed
 {
@@ -147,6 +149,18 @@ void SeedData::insertClearActions()
     int id = 1;
     for (const ClearActionSeed &action : kClearActions)
         Database::execPrepared(insert, {id++, u(action.action), QString::fromLatin1(action.sql)});
+}
+
+void SeedData::addRowsIntroducedAfter(int version)
+{
+    if (version >= kLogClearActionSince)
+        return;
+    const ClearActionSeed &logAction = kClearActions[std::size(kClearActions) - 1];
+    if (m_db.hasRows(QStringLiteral("SELECT 1 FROM Dict_ClearData WHERE Action = ?"), {u(logAction.action)}))
+        return;
+    const int id = m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM Dict_ClearData")).toInt();
+    m_db.exec(QStringLiteral("INSERT INTO Dict_ClearData (id, Action, SQL, F_Flag) VALUES (?, ?, ?, TRUE)"),
+              {id, u(logAction.action), QString::fromLatin1(logAction.sql)});
 }
 
 void SeedData::insertImportMappings()

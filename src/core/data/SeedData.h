@@ -17,6 +17,8 @@ public:
     explicit SeedData(Database &db) : m_db(db) {}
 
     void insertAll();
+    // Adds the seed rows that came with schema versions after `version` (on an upgrade).
+    void addRowsIntroducedAfter(int version);
     // Inserts the layout of every known grid key that the database has no rows for.
     void addMissingGridLayouts();
     // Gives a column the pick list its layout file brings when the database's row has none (a

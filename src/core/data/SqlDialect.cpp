@@ -26,6 +26,10 @@ QString SqlDialect::doubleType() const { return isSqlite() ? QStringLiteral("REA
 QString SqlDialect::integerType() const { return QStringLiteral("INTEGER"); }
 QString SqlDialect::boolType() const { return QStringLiteral("BOOLEAN"); }
 QString SqlDialect::dateType() const { return QStringLiteral("DATE"); }
+QString SqlDialect::dateTimeType() const
+{
+    return isSqlite() ? QStringLiteral("DATETIME") : QStringLiteral("TIMESTAMP WITH TIME ZONE");
+}
 
 QString SqlDialect::dateLiteral(const QDate &date) const
 {

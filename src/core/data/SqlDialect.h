@@ -28,6 +28,8 @@ public:
     QString integerType() const;
     QString boolType() const;
     QString dateType() const;
+    // A moment in time; values are bound in UTC so every workstation reads the same instant.
+    QString dateTimeType() const;
 
     // A constant date inside view text (never for user values, which are bound).
     QString dateLiteral(const QDate &date) const;

@@ -3,6 +3,8 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/SqlDialect.h"
+#include "data/Transaction.h"
+#include "users/OperationLog.h"
 
 #include <QSqlQuery>
 
@@ -50,9 +52,12 @@ void MasterCodes::setDisabled(const QString &code, bool disabled)
 
 void MasterCodes::remove(const QString &code)
 {
+    Transaction tx(m_db);
     requireExisting(code);
     m_db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_column), {code.trimmed()});
+    OperationLog(m_db).write(OperationLog::Deleted, m_kind, code.trimmed());
     m_db.noteChange(m_kind, code.trimmed());
+    tx.commit();
 }
 
 } // namespace kesvar

@@ -7,6 +7,7 @@
 #include "masterdata/QuickCode.h"
 #include "masterdata/SearchCriteria.h"
 #include "masterdata/ValidationError.h"
+#include "users/OperationLog.h"
 
 #include <QSqlQuery>
 
@@ -147,8 +148,11 @@ void Partners::update(const QString &previousCodeInput, const Partner &input)
         QSqlQuery update = m_db.exec(fields().updateStatement(QStringLiteral("CustCode")),
                                      fields().editableValues(p) + QVariantList{previousCode});
         codes().requireUpdated(update, previousCode);
-        if (p.custCode != previousCode)
+        if (p.custCode != previousCode) {
+            OperationLog(m_db).write(OperationLog::Renamed, DataKind::Partner, p.custCode,
+                                     QStringLiteral("%1 → %2").arg(previousCode, p.custCode));
             m_db.noteChange(DataKind::Partner, previousCode);
+        }
         m_db.noteChange(DataKind::Partner, p.custCode);
     });
 }

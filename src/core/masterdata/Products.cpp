@@ -10,6 +10,9 @@
 #include "masterdata/SearchCriteria.h"
 #include "masterdata/ValidationError.h"
 
+#include "data/Values.h"
+#include "users/OperationLog.h"
+
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -185,8 +188,11 @@ void Products::update(const QString &previousCodeInput, const Product &input, co
                       {p.goodsCode, previousCode});
         m_db.exec(QStringLiteral("UPDATE T_BillDetail SET GoodsName = ? WHERE GoodsCode = ?"),
                   {p.goodsName, p.goodsCode});
-        if (codeChanged)
+        if (codeChanged) {
+            OperationLog(m_db).write(OperationLog::Renamed, DataKind::Product, p.goodsCode,
+                                     QStringLiteral("%1 → %2").arg(previousCode, p.goodsCode));
             m_db.noteChange(DataKind::Product, previousCode);
+        }
         m_db.noteChange(DataKind::Product, p.goodsCode);
     });
 }

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Transaction.h"
+#include "users/OperationLog.h"
 
 namespace kesvar {
 
@@ -67,6 +68,8 @@ void Warehouses::carryRename(const QString &oldName, const QString &newName)
     m_db.noteChange(DataKind::Warehouse, newName);
     if (oldName == newName)
         return;
+    OperationLog(m_db).write(OperationLog::Renamed, DataKind::Warehouse, newName,
+                             QStringLiteral("%1 → %2").arg(oldName, newName));
     m_db.exec(QStringLiteral("UPDATE T_DepotStart SET DepotName = ? WHERE DepotName = ?"), {newName, oldName});
     m_db.exec(QStringLiteral("UPDATE T_Bill SET DepotName = ? WHERE DepotName = ?"), {newName, oldName});
     // Only a transfer keeps a warehouse in CustName (its receiving side); other bills keep a
@@ -76,8 +79,13 @@ void Warehouses::carryRename(const QString &oldName, const QString &newName)
 
 void Warehouses::remove(int id)
 {
+    Transaction tx(m_db);
+    const QVariant name = m_db.scalar(QStringLiteral("SELECT DictName FROM T_DepotName WHERE ID = ?"), {id});
     m_db.exec(QStringLiteral("DELETE FROM T_DepotName WHERE ID = ?"), {id});
+    if (name.isValid())
+        OperationLog(m_db).write(OperationLog::Deleted, DataKind::Warehouse, name.toString());
     m_db.noteChange(DataKind::Warehouse);
+    tx.commit();
 }
 
 void Warehouses::remove(const QString &name)
@@ -86,6 +94,7 @@ void Warehouses::remove(const QString &name)
     if (idsOf(name).isEmpty())
         throw noSuchWarehouse(name);
     m_db.exec(QStringLiteral("DELETE FROM T_DepotName WHERE DictName = ? AND DictType = ?"), {name, DictType});
+    OperationLog(m_db).write(OperationLog::Deleted, DataKind::Warehouse, name);
     m_db.noteChange(DataKind::Warehouse, name);
     tx.commit();
 }

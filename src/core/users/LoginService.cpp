@@ -2,6 +2,7 @@
 
 #include "app/DisplayWidth.h"
 #include "data/ConfigIni.h"
+#include "users/OperationLog.h"
 #include "users/OperatorAccounts.h"
 #include "users/PasswordHash.h"
 
@@ -35,6 +36,9 @@ LoginResult LoginService::login(const QString &chosenName, const QString &passwo
         return result;
     if (!PasswordHash::verify(*storedHash, password)) {
         result.outcome = password.isEmpty() ? LoginOutcome::PasswordMissing : LoginOutcome::WrongPassword;
+        // Repeated failures against one name are what the owner looks for; the password never is.
+        OperationLog(m_db).writeAs(name, OperationLog::LoginFailed, OperationLog::kindText(DataKind::Operator), name,
+                                   result.message());
         return result;
     }
     result.outcome = LoginOutcome::Accepted;

@@ -1,8 +1,12 @@
+#include "app/AppHome.h"
 #include "app/Session.h"
 #include "app/TFrm_Main.h"
 #include "app/WindowCatalog.h"
 #include "bills/TFrm_AddBill.h"
 #include "bills/TFrm_AllBill.h"
+#include "maintenance/DatabaseBackup.h"
+#include "maintenance/TFrm_Backup.h"
+#include "maintenance/TFrm_ClearData.h"
 #include "maintenance/TFrm_Import.h"
 #include "maintenance/TFrm_Option.h"
 #include "masterdata/MasterDataWindows.h"
@@ -22,8 +26,11 @@
 #include "stock/TFrm_DepotWarn.h"
 #include "stock/TFrm_R_ViewDepot.h"
 #include "users/TFrm_ChangePass.h"
+#include "users/TFrm_OperationLog.h"
+#include "users/TFrm_UserList.h"
 
 #include <QAction>
+#include <QMessageBox>
 
 namespace kesvar::gui {
 
@@ -77,6 +84,33 @@ void runOptions(TFrm_Main &m, QWidget *owner)
     options.exec();
 }
 
+// After a restore every window reads the new data: the child windows are closed and the chart
+// opened again, and the operator's authority is read from the restored rows.
+void runBackup(TFrm_Main &m, QWidget *owner, const QString &mode)
+{
+    TFrm_Backup dialog(m.session(), mode == QLatin1String("restore") ? TFrm_Backup::Mode::Restore : TFrm_Backup::Mode::Backup,
+                       owner);
+    QObject::connect(&dialog, &TFrm_Backup::restored, &m, [&m] {
+        m.closeAllChildren();
+        m.LoadAuthority();
+        m.OpenChild(QStringLiteral("TFrm_mainchild"));
+    });
+    dialog.exec();
+}
+
+void runCompaction(TFrm_Main &m, QWidget *owner)
+{
+    m.closeAllChildren();
+    Session &s = m.session();
+    try {
+        DatabaseBackup(*s.db, DatabaseBackup::baseNameFor(s.home->config(), *s.db)).compact();
+        QMessageBox::information(owner, QStringLiteral("成功"), DatabaseBackup::CompactSucceededMessage);
+    } catch (const MaintenanceError &e) {
+        QMessageBox::information(owner, QStringLiteral("警告"), e.message());
+    }
+    m.OpenChild(QStringLiteral("TFrm_mainchild"));
+}
+
 // A statistics window in the mode its opener hands over; an unknown mode is refused in a box.
 template<typename W>
 void runStats(TFrm_Main &m, QWidget *owner, const QString &modeCode)
@@ -109,9 +143,7 @@ void addStockWindow(WindowCatalog &catalog, const char *windowClass)
 
 } // namespace
 
-// One line per window. Names not wired yet open nothing:
-//   modal (with the values the menus and the chart hand over):
-//     TFrm_UserList, TFrm_ClearData, TFrm_Backup ("backup" / "restore"), Compact,
+// One line per window; a name nobody has wired opens nothing.
 void registerWindows(WindowCatalog &catalog)
 {
     catalog.addModal("TFrm_ChangePass", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_ChangePass(m.session(), owner).exec(); });
@@ -130,6 +162,11 @@ void registerWindows(WindowCatalog &catalog)
     addStockWindow<TFrm_DepotDetail>(catalog, "TFrm_DepotDetail");
     addStockWindow<TFrm_DepotCount>(catalog, "TFrm_DepotCount");
     addStockWindow<TFrm_DepotNum>(catalog, "TFrm_DepotNum");
+    catalog.addModal("TFrm_UserList", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_UserList(m.session(), owner).exec(); });
+    catalog.addModal("TFrm_ClearData", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_ClearData(m.session(), owner).exec(); });
+    catalog.addModal("TFrm_Backup", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runBackup(m, owner, v.value(0)); });
+    catalog.addModal("Compact", [](TFrm_Main &m, QWidget *owner, const QStringList &) { runCompaction(m, owner); });
+    catalog.addChild("TFrm_OperationLog", [](TFrm_Main &m) -> QWidget * { return new TFrm_OperationLog(m.session()); });
     catalog.addModal("TFrm_CountCust", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_CountCust>(m, owner, v.value(0)); });
     catalog.addModal("TFrm_CountGoods", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_CountGoods>(m, owner, v.value(0)); });
     catalog.addModal("TFrm_UserCount", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_UserCount>(m, owner, v.value(0)); });

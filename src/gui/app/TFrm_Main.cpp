@@ -169,6 +169,7 @@ void TFrm_Main::buildMenus()
 
     QMenu *system = bar->addMenu(QStringLiteral("系统设置"));
     addItem(system, QStringLiteral("操作员管理"), QStringLiteral("Menu_UserList"), modal(QStringLiteral("TFrm_UserList")));
+    addItem(system, QStringLiteral("操作日志"), QStringLiteral("Menu_OperationLog"), child(QStringLiteral("TFrm_OperationLog")));
     addItem(system, QStringLiteral("数据初始化"), QStringLiteral("Menu_ClearData"), modal(QStringLiteral("TFrm_ClearData")));
     addItem(system, QStringLiteral("修改我的登录密码"), QStringLiteral("Menu_ChangePass"), modal(QStringLiteral("TFrm_ChangePass")));
     addItem(system, QStringLiteral("重新登录"), QStringLiteral("Menu_Relogin"), [this] { relogin(); });
@@ -442,6 +443,8 @@ QString TFrm_Main::statusPanelText(int panel) const
 void TFrm_Main::applyLogin(const QString &operatorName)
 {
     m_session.operatorName = operatorName;
+    if (m_session.db)
+        m_session.db->setOperatorName(operatorName);
     m_panels[0]->setText(LoginService::statusText(operatorName));
     m_panels[0]->setToolTip(operatorName);
     LoadAuthority();

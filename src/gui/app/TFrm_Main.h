@@ -63,6 +63,8 @@ public:
     void setLoginPrompt(LoginPrompt prompt) { m_loginPrompt = std::move(prompt); }
     // "重新登录": closes every child window, then asks for a login; a cancelled one changes nothing.
     void relogin();
+    // Closes every child window, the last opened first (before the database is replaced or compacted).
+    void closeAllChildren();
 
     // The current user's documents folder, empty when the system names none (start folder of imports).
     static QString MyDocumentsPath();
@@ -88,7 +90,6 @@ private:
     void subWindowActivated(QMdiSubWindow *window);
     void childClosed(const QString &name);
     void closeCurrentTab();
-    void closeAllChildren();
     void showAbout();
 
     Session &m_session;

@@ -145,6 +145,9 @@ TEST(SchemaUpgrade, OlderDatabaseKeepsItsRowsAndGainsNewIndexes)
     EXPECT_EQ(upgraded->schemaVersion(), Schema::CurrentVersion);
     EXPECT_EQ(upgraded->scalar("SELECT GoodsName FROM T_Goods WHERE GoodsCode = 'G1'").toString(),
               QStringLiteral("螺纹钢"));
+    // The operation log arrives with its clearing action, once.
+    EXPECT_EQ(upgraded->scalar("SELECT COUNT(*) FROM T_OperationLog").toInt(), 0);
+    EXPECT_EQ(upgraded->scalar("SELECT COUNT(*) FROM Dict_ClearData WHERE SQL = 'DELETE FROM T_OperationLog;'").toInt(), 1);
     // A grid layout the database lacks is added on open.
     EXPECT_GT(upgraded->scalar("SELECT COUNT(*) FROM T_FieldShow WHERE TableName = 'import'").toInt(), 0);
     // Opening again changes nothing.

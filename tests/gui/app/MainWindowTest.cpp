@@ -74,7 +74,7 @@ protected:
             });
         }
         for (const char *name : {"TFrm_AddBill", "TFrm_Goods", "TFrm_AllBill", "TFrm_CountCust", "TFrm_CountGoods",
-                                 "TFrm_UserCount", "TFrm_R_BillDetail", "TFrm_SalePH", "TFrm_Other"})
+                                 "TFrm_UserCount", "TFrm_R_BillDetail", "TFrm_SalePH", "TFrm_Other", "TFrm_Backup"})
             m_main->catalog().addModal(QString::fromLatin1(name), [this, name](TFrm_Main &, QWidget *, const QStringList &values) {
                 m_opened.append({QString::fromLatin1(name), values});
             });
@@ -323,7 +323,7 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsInOrder)
     const QStringList summaries{"采购业务汇总", "销售业务汇总", "全部业务汇总"};
     const std::pair<QMenu *, QStringList> expected[] = {
         {menus[0]->menu(),
-         {"操作员管理", "数据初始化", "修改我的登录密码", "重新登录", "-", "报表打印设计", "数据导入", "-", "选项设置",
+         {"操作员管理", "操作日志", "数据初始化", "修改我的登录密码", "重新登录", "-", "报表打印设计", "数据导入", "-", "选项设置",
           "数据库备份", "数据库恢复", "压缩与修复数据库", "-", "退出程序"}},
         {m_main->findChild<QMenu *>(QStringLiteral("Sub_ReportDesign")), {"单据打印设置", "往来单位打印设置", "钢材资料打印设置"}},
         {m_main->findChild<QMenu *>(QStringLiteral("Sub_DataImport")), {"从Excel导入往来单位资料", "从Excel导入钢材资料"}},
@@ -474,9 +474,20 @@ TEST_F(MainWindowTest, EntriesHandTheirValuesToTheWindows)
     EXPECT_EQ(m_opened[4].values, QStringList{QString()});
     EXPECT_EQ(m_opened[5].values, QStringList{QStringLiteral("gz")});
 
-    // an entry nobody has wired yet opens nothing and does no harm
-    entry("Menu_ClearData")->trigger();
-    EXPECT_EQ(m_opened.size(), 6);
+    entry("Menu_Backup")->trigger();
+    entry("Menu_Restore")->trigger();
+    ASSERT_EQ(m_opened.size(), 8);
+    EXPECT_EQ(m_opened[6].values, QStringList{QStringLiteral("backup")});
+    EXPECT_EQ(m_opened[7].values, QStringList{QStringLiteral("restore")});
+
+    // a name nobody has wired yet opens nothing and does no harm
+    m_main->openModal(QStringLiteral("NoSuchWindow"));
+    EXPECT_EQ(m_opened.size(), 8);
+
+    // the operation log is a child window with its tab
+    entry("Menu_OperationLog")->trigger();
+    EXPECT_EQ(activeName(), QStringLiteral("Frm_OperationLog"));
+    EXPECT_EQ(currentTabText(), QStringLiteral("操作日志"));
 }
 
 } // namespace

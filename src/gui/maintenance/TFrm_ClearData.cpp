@@ -1,0 +1,87 @@
+#include "maintenance/TFrm_ClearData.h"
+
+#include "app/AppHome.h"
+#include "app/Session.h"
+#include "data/DbError.h"
+#include "maintenance/DataInitialisation.h"
+#include "maintenance/DatabaseBackup.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kesvar::gui {
+
+TFrm_ClearData::TFrm_ClearData(Session &session, QWidget *parent)
+    : QDialog(parent)
+    , m_session(session)
+    , CLB_Data(new QListWidget)
+    , Btn_OK(new QPushButton(QStringLiteral("清除(&C)")))
+    , Btn_Exit(new QPushButton(QStringLiteral("关闭(&Q)")))
+{
+    setObjectName(QStringLiteral("Frm_ClearData"));
+    setWindowTitle(QStringLiteral("数据初始化"));
+    CLB_Data->setObjectName(QStringLiteral("CLB_Data"));
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    Btn_Exit->setObjectName(QStringLiteral("Btn_Exit"));
+    auto *warning = new QLabel(DataInitialisation::Warning);
+    warning->setStyleSheet(QStringLiteral("color: red;"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Btn_OK);
+    buttons->addWidget(Btn_Exit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(warning);
+    layout->addWidget(CLB_Data, 1);
+    layout->addLayout(buttons);
+    resize(460, 340);
+
+    for (const QString &action : DataInitialisation(*session.db).offeredActions()) {
+        auto *item = new QListWidgetItem(action, CLB_Data);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    connect(Btn_OK, &QPushButton::clicked, this, &TFrm_ClearData::Btn_OKClick);
+    connect(Btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFrm_ClearData::Btn_OKClick()
+{
+    if (QMessageBox::question(this, QStringLiteral("确认"), DataInitialisation::Question) != QMessageBox::Yes)
+        return;
+    Btn_OK->setEnabled(false);
+    QStringList ticked;
+    for (int i = 0; i < CLB_Data->count(); ++i)
+        if (CLB_Data->item(i)->checkState() == Qt::Checked)
+            ticked << CLB_Data->item(i)->text();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString message;
+    QString details;
+    try {
+        DatabaseBackup backup(*m_session.db, DatabaseBackup::baseNameFor(m_session.home->config(), *m_session.db));
+        const QString file = DataInitialisation(*m_session.db)
+                                 .run(ticked, backup, DatabaseBackup::backupFolder(m_session.home->config(),
+                                                                                   m_session.home->folder()));
+        message = DataInitialisation::SucceededMessage + QStringLiteral("\n") + DatabaseBackup::BackupSucceededMessage
+            + file;
+    } catch (const MaintenanceError &e) {
+        // Without a backup nothing is cleared.
+        message = e.message();
+        details = e.reason();
+    } catch (const RuleError &e) {
+        message = e.message();
+    }
+    QApplication::restoreOverrideCursor();
+    QMessageBox box(QMessageBox::Information, QStringLiteral("确认"), message, QMessageBox::Ok, this);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    box.exec();
+}
+
+} // namespace kesvar::gui

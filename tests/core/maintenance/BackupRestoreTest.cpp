@@ -1,0 +1,159 @@
+#include "TestDatabase.h"
+
+#include "data/Transaction.h"
+#include "maintenance/DatabaseBackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using namespace kesvar;
+
+namespace {
+
+class BackupRestoreTest : public test::DatabaseTest
+{
+protected:
+    DatabaseBackup backup() { return DatabaseBackup(db(), QStringLiteral("Kesvar")); }
+
+    int warehouses() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM T_DepotName")).toInt(); }
+    void addWarehouse(const QString &name)
+    {
+        db().exec(QStringLiteral("INSERT INTO T_DepotName (DictName, DictType) VALUES (?, 'DepotName')"), {name});
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(BackupRestoreTest, RestoreGivesBackTheDataOfTheBackupAndKeepsASafetyCopy)
+{
+    addWarehouse(QStringLiteral("一号库"));
+    const QString file = backup().backup(m_folder.filePath(QStringLiteral("bak")), QDate(2026, 3, 15));
+    EXPECT_TRUE(file.endsWith(QStringLiteral("Kesvar_bak2026-03-15") + backup().fileExtension())) << file.toStdString();
+
+    addWarehouse(QStringLiteral("二号库"));
+    db().exec(QStringLiteral("DELETE FROM T_User WHERE UserID <> 1"));
+    ASSERT_EQ(warehouses(), 2);
+
+    db().setOperatorName(QStringLiteral("Admin"));
+    const QString safety = backup().restore(file, m_folder.filePath(QStringLiteral("safety")));
+    EXPECT_TRUE(db().isConnected());
+    EXPECT_EQ(warehouses(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT DictName FROM T_DepotName")).toString(), QStringLiteral("一号库"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Action FROM T_OperationLog")).toString(), QStringLiteral("数据恢复"));
+    EXPECT_TRUE(QFile::exists(safety));
+
+    // The safety copy holds the state from before the restore.
+    backup().restore(safety, m_folder.filePath(QStringLiteral("safety")));
+    EXPECT_EQ(warehouses(), 2);
+}
+
+TEST_F(BackupRestoreTest, SecondBackupOfTheDayReplacesTheFirst)
+{
+    const QString folder = m_folder.filePath(QStringLiteral("bak"));
+    backup().backup(folder, QDate(2026, 3, 15));
+    addWarehouse(QStringLiteral("后来的库"));
+    const QString file = backup().backup(folder, QDate(2026, 3, 15));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+    db().exec(QStringLiteral("DELETE FROM T_DepotName"));
+    backup().restore(file, m_folder.filePath(QStringLiteral("safety")));
+    EXPECT_EQ(warehouses(), 1);
+}
+
+TEST_F(BackupRestoreTest, FilesThatAreNotThisProgramsDatabaseAreRefusedAndChangeNothing)
+{
+    addWarehouse(QStringLiteral("一号库"));
+    const QString text = m_folder.filePath(QStringLiteral("notes.db"));
+    const QString empty = m_folder.filePath(QStringLiteral("empty.db"));
+    const QString foreign = m_folder.filePath(QStringLiteral("other.db"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("这不是数据库\nSQLite format 3 maybe?\n");
+        QFile e(empty);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+    }
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+        other.setDatabaseName(foreign);
+        ASSERT_TRUE(other.open());
+        QSqlQuery(other).exec(QStringLiteral("CREATE TABLE T_Bill (x INTEGER)"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+
+    for (const QString &file : {text, empty, foreign, m_folder.filePath(QStringLiteral("missing.db"))}) {
+        try {
+            backup().restore(file, m_folder.filePath(QStringLiteral("safety")));
+            ADD_FAILURE() << "restored " << file.toStdString();
+        } catch (const MaintenanceError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("数据恢复失败!"));
+            EXPECT_FALSE(e.reason().isEmpty());
+        }
+        EXPECT_TRUE(db().isConnected());
+        EXPECT_EQ(warehouses(), 1);
+    }
+    // Nothing was replaced, so no safety copy was needed either.
+    EXPECT_FALSE(QDir(m_folder.filePath(QStringLiteral("safety"))).exists());
+}
+
+TEST_F(BackupRestoreTest, BackupWhileAnotherConnectionWritesHoldsOnlyCommittedWork)
+{
+    addWarehouse(QStringLiteral("一号库"));
+    auto other = testDatabase().open();
+    Transaction writing(*other);
+    other->exec(QStringLiteral("INSERT INTO T_DepotName (DictName, DictType) VALUES ('未提交', 'DepotName')"));
+    const QString file = backup().backup(m_folder.filePath(QStringLiteral("bak")));
+    writing.rollback();
+    other.reset();
+
+    addWarehouse(QStringLiteral("二号库"));
+    backup().restore(file, m_folder.filePath(QStringLiteral("safety")));
+    EXPECT_EQ(warehouses(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT DictName FROM T_DepotName")).toString(), QStringLiteral("一号库"));
+}
+
+TEST_F(BackupRestoreTest, BackupIntoAFolderThatCannotBeMadeFails)
+{
+    QFile blocker(m_folder.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    try {
+        backup().backup(m_folder.filePath(QStringLiteral("file/sub")));
+        ADD_FAILURE() << "backed up into a file";
+    } catch (const MaintenanceError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("备份失败!"));
+    }
+}
+
+TEST_F(BackupRestoreTest, CompactionKeepsTheDataUsable)
+{
+    addWarehouse(QStringLiteral("一号库"));
+    backup().compact();
+    EXPECT_EQ(warehouses(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Replacing the file under another open connection would leave that connection writing into the
+// old, replaced file: the restore refuses and changes nothing.
+TEST_F(BackupRestoreTest, RestoreIsRefusedWhileAnotherConnectionHasTheFileOpen)
+{
+    if (!db().dialect().isSqlite())
+        GTEST_SKIP() << "the server keeps its own sessions consistent";
+    const QString file = backup().backup(m_folder.filePath(QStringLiteral("bak")));
+    addWarehouse(QStringLiteral("一号库"));
+    auto other = testDatabase().open();
+    EXPECT_THROW(backup().restore(file, m_folder.filePath(QStringLiteral("safety"))), MaintenanceError);
+    EXPECT_TRUE(db().isConnected());
+    EXPECT_EQ(warehouses(), 1);
+    other.reset();
+    backup().restore(file, m_folder.filePath(QStringLiteral("safety")));
+    EXPECT_EQ(warehouses(), 0);
+}
+
+} // namespace
