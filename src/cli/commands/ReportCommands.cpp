@@ -8,6 +8,9 @@
 
 namespace kesvar::cli {
 
+// Defined with the stock reports.
+report::ReportJob stockPrintJob(CliContext &context, const QString &what, const QStringList &filters);
+
 namespace {
 
 int runCapitals(CliContext &context, const QStringList &args)
@@ -40,7 +43,8 @@ QString takePdfFile(QStringList &args)
 
 int runPrint(CliContext &context, const QStringList &arguments)
 {
-    const QString usage = QStringLiteral("usage: print bill CODE --pdf FILE | print products --pdf FILE | print partners --pdf FILE");
+    const QString usage = QStringLiteral("usage: print bill CODE --pdf FILE | print products --pdf FILE | print partners --pdf FILE"
+                                         " | print ledger|summary --pdf FILE [filters]");
     QStringList args = arguments;
     const QString file = takePdfFile(args);
     const QString what = args.value(0);
@@ -55,6 +59,8 @@ int runPrint(CliContext &context, const QStringList &arguments)
         job = report::ReportJob::products(folder, Products(context.db()).list());
     else if (what == QLatin1String("partners") && args.size() == 1)
         job = report::ReportJob::partners(folder, Partners(context.db()).list());
+    else if (what == QLatin1String("ledger") || what == QLatin1String("summary"))
+        job = stockPrintJob(context, what, args.mid(1));
     else
         throw UsageError(usage);
 
@@ -64,7 +70,7 @@ int runPrint(CliContext &context, const QStringList &arguments)
 }
 
 const CommandRegistration capitals("capitals", "capitals AMOUNT", runCapitals);
-const CommandRegistration print("print", "print bill CODE --pdf FILE | print products|partners --pdf FILE", runPrint);
+const CommandRegistration print("print", "print bill CODE --pdf FILE | print products|partners --pdf FILE | print ledger|summary --pdf FILE [filters]", runPrint);
 
 } // namespace
 } // namespace kesvar::cli

@@ -191,6 +191,10 @@ void Database::openConnection(bool refuseForeignFile)
         // loss and lets readers go on while one workstation writes.
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        // Reports read hundreds of megabytes of index pages on ten years of bills: mapped pages and a
+        // larger cache spare the copying through read calls on every query.
+        exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+        exec(QStringLiteral("PRAGMA cache_size=-65536"));
         // Extended result codes tell a violated unique index (2067) from the other constraint
         // failures, which all share the primary code 19.
         const QVariant handle = db.driver()->handle();

@@ -104,6 +104,9 @@ std::vector<IndexDef> buildIndexes()
         {"IX_FieldShow_TableName", "T_FieldShow", "TableName", false, 2},
         {"IX_momeryprice_Key", "T_momeryprice", "GoodsCode, CustName, Sort", false, 2},
         {"IX_OperationLog_LogTime", "T_OperationLog", "LogTime", false, 3},
+        // Stock figures read a product's lines and each line's bill header from these alone.
+        {"IX_BillDetail_Stock", "T_BillDetail", "GoodsCode, BillCode, Number, weight, cbprice, Cjtype, Price", false, 3},
+        {"IX_Bill_Stock", "T_Bill", "BillCode, AddDate, sign, DepotName, diaobo", false, 3},
     };
 }
 

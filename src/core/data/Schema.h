@@ -39,7 +39,8 @@ struct IndexDef
 namespace Schema {
 
 // Version 1: the tables and the unique keys. Version 2: indexes for bill lookups and reports.
-// Version 3: the pricing basis of a remembered price; the operation log.
+// Version 3: the pricing basis of a remembered price; the operation log; covering indexes for the
+// stock figures.
 constexpr int CurrentVersion = 3;
 
 const std::vector<TableDef> &tables();

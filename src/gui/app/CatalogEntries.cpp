@@ -20,6 +20,11 @@
 #include "stats/TFrm_R_BillDetail.h"
 #include "stats/TFrm_SalePH.h"
 #include "stats/TFrm_UserCount.h"
+#include "stock/TFrm_DepotCount.h"
+#include "stock/TFrm_DepotDetail.h"
+#include "stock/TFrm_DepotNum.h"
+#include "stock/TFrm_DepotWarn.h"
+#include "stock/TFrm_R_ViewDepot.h"
 #include "users/TFrm_ChangePass.h"
 #include "users/TFrm_OperationLog.h"
 #include "users/TFrm_UserList.h"
@@ -125,13 +130,20 @@ void onOpen(TFrm_Main &m, const char *commandName, Slot slot)
     });
 }
 
+// A stock window as a child window, its record count in the main window's status panel.
+template<typename W>
+void addStockWindow(WindowCatalog &catalog, const char *windowClass)
+{
+    catalog.addChild(QString::fromLatin1(windowClass), [](TFrm_Main &m) -> QWidget * {
+        auto *window = new W(m.session());
+        QObject::connect(window, &StockWindow::statusMessage, &m, &TFrm_Main::setStatusMessage);
+        return window;
+    });
+}
+
 } // namespace
 
-// One line per window. Names not wired yet open nothing:
-//   child windows with a tab (one instance each; the caption becomes the tab's caption):
-//     TFrm_R_ViewDepot, TFrm_DepotWarn, TFrm_DepotDetail, TFrm_DepotCount, TFrm_DepotNum
-// For example:
-//   catalog.addChild("TFrm_R_ViewDepot", [](TFrm_Main &m) -> QWidget * { return new TFrm_R_ViewDepot(m.session()); });
+// One line per window; a name nobody has wired opens nothing.
 void registerWindows(WindowCatalog &catalog)
 {
     catalog.addModal("TFrm_ChangePass", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_ChangePass(m.session(), owner).exec(); });
@@ -145,6 +157,11 @@ void registerWindows(WindowCatalog &catalog)
     catalog.addModal("TFrm_AllBill", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_AllBill(m.session(), owner).exec(); });
     catalog.addModal("ImportSpreadsheet", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runSpreadsheetImport(owner, m.session(), v.value(0)); });
     catalog.addModal("TFrm_Option", [](TFrm_Main &m, QWidget *owner, const QStringList &) { runOptions(m, owner); });
+    addStockWindow<TFrm_R_ViewDepot>(catalog, "TFrm_R_ViewDepot");
+    addStockWindow<TFrm_DepotWarn>(catalog, "TFrm_DepotWarn");
+    addStockWindow<TFrm_DepotDetail>(catalog, "TFrm_DepotDetail");
+    addStockWindow<TFrm_DepotCount>(catalog, "TFrm_DepotCount");
+    addStockWindow<TFrm_DepotNum>(catalog, "TFrm_DepotNum");
     catalog.addModal("TFrm_UserList", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_UserList(m.session(), owner).exec(); });
     catalog.addModal("TFrm_ClearData", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_ClearData(m.session(), owner).exec(); });
     catalog.addModal("TFrm_Backup", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runBackup(m, owner, v.value(0)); });

@@ -87,13 +87,24 @@ void DataGrid::setupGrid(const QString &key)
     m_key = key;
     GridMetadata metadata(*m_session.db);
     const QList<GridColumn> columns = metadata.shownColumns(key);
-    QList<int> decimals;
     QHash<int, QStringList> pickLists;
-    for (int c = 0; c < columns.size(); ++c) {
-        decimals.append(GridFormat::decimalsFor(columns.at(c).dotSize, m_session.options));
+    for (int c = 0; c < columns.size(); ++c)
         if (columns.at(c).combo)
             pickLists.insert(c, metadata.pickList(columns.at(c)));
-    }
+    applyColumns(columns, pickLists);
+}
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_key.clear();
+    applyColumns(columns, {});
+}
+
+void DataGrid::applyColumns(const QList<GridColumn> &columns, const QHash<int, QStringList> &pickLists)
+{
+    QList<int> decimals;
+    for (const GridColumn &column : columns)
+        decimals.append(GridFormat::decimalsFor(column.dotSize, m_session.options));
     const QString dateFormat = m_session.home ? WorkstationDateFormat::load(m_session.home->config())
                                               : WorkstationDateFormat::Default;
     m_marks.clear();

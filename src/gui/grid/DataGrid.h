@@ -53,6 +53,9 @@ public:
     // Throws DbError when the metadata or a pick list cannot be read.
     void setupGrid(const QString &key);
     QString gridKey() const { return m_key; }
+    // Columns built at run time instead of from a key (the stock by warehouse): same formats and
+    // footer sums, no pick lists, nothing stored.
+    void setColumns(const QList<GridColumn> &columns);
     // The columns as built, in set-up order (model column order).
     const QList<GridColumn> &columns() const;
     // The shown columns left to right as the user has arranged them, with their current widths,
@@ -137,6 +140,7 @@ private:
     void sortByMarks();
     void showMarks();
     void placeFooter();
+    void applyColumns(const QList<GridColumn> &columns, const QHash<int, QStringList> &pickLists);
 
     Session &m_session;
     QString m_key;

@@ -186,6 +186,15 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
         if (isNumericColumn(index.column()) || Values::isNumber(value))
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
+        if (m_rowColours) {
+            const RowColours colours = m_rowColours(index.row());
+            const QColor &colour = role == Qt::BackgroundRole ? colours.background : colours.foreground;
+            if (colour.isValid())
+                return colour;
+        }
+        return {};
     default:
         return {};
     }

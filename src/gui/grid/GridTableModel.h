@@ -4,9 +4,11 @@
 #include "grid/GridColumn.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
 namespace kesvar::gui {
 
@@ -58,6 +60,15 @@ public:
     bool isEditable() const { return m_editable; }
     void setReadOnlyFields(const QStringList &fields);
 
+    // Colours of a whole row by its index into rows() (the stock alarm and ledger colour rows by
+    // their figures); an invalid colour keeps the grid's own.
+    struct RowColours
+    {
+        QColor background;
+        QColor foreground;
+    };
+    void setRowColours(std::function<RowColours(int row)> colours) { m_rowColours = std::move(colours); }
+
     // Footer: whether any column sums, and the formatted sum under a model column ("" for none).
     bool hasFooter() const;
     double footerSum(int column) const { return m_sums.value(column); }
@@ -90,6 +101,7 @@ private:
     bool m_editable = false;
     QSet<QString> m_readOnlyFields; // case-folded
     QList<double> m_sums;
+    std::function<RowColours(int)> m_rowColours;
 };
 
 } // namespace kesvar::gui

@@ -1,0 +1,293 @@
+#include "maintenance/DemoData.h"
+
+#include "bills/BillNumbering.h"
+#include "bills/BillTypes.h"
+#include "data/Database.h"
+#include "data/DbError.h"
+#include "data/Decimal.h"
+#include "data/Transaction.h"
+#include "masterdata/Warehouses.h"
+
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <cmath>
+
+namespace kesvar {
+
+namespace {
+
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+struct Family
+{
+    const char *name, *unit, *grade, *material;
+    double tonPrice;
+    double tonsPerPiece;
+};
+
+const Family kFamilies[] = {
+    {"螺纹钢", "支", "HRB400E", "热轧带肋钢筋", 3750, 0.024}, {"盘螺", "件", "HRB400E", "热轧带肋钢筋", 3850, 2.0},
+    {"圆钢", "支", "Q235B", "碳素结构钢", 3900, 0.015},        {"角钢", "支", "Q235B", "碳素结构钢", 4050, 0.023},
+    {"槽钢", "支", "Q235B", "碳素结构钢", 4100, 0.060},        {"工字钢", "支", "Q235B", "碳素结构钢", 4150, 0.167},
+    {"H型钢", "支", "Q345B", "低合金高强度钢", 4200, 0.598},   {"钢板", "张", "Q345B", "低合金高强度钢", 4300, 1.256},
+    {"冷轧板", "张", "SS400", "冷轧板", 4950, 0.025},          {"方管", "支", "Q235B", "碳素结构钢", 4600, 0.022},
+    {"焊管", "支", "Q235B", "碳素结构钢", 4400, 0.030},        {"无缝管", "支", "20#", "优质碳素钢", 5200, 0.045},
+};
+const char *const kOrigins[] = {"鞍钢", "宝钢", "首钢", "沙钢", "马钢", "河钢", "日钢"};
+
+struct Product
+{
+    QString code, name, spec, unit, material, origin;
+    double tonPrice;
+    double tonsPerPiece;
+};
+
+struct Partner
+{
+    QString name;
+};
+
+// Bill types with their share of all bills (in percent), most of the business being purchases and sales.
+struct TypeShare
+{
+    const QString *type;
+    int percent;
+};
+
+QString placeholders(int columns, int rows)
+{
+    const QString tuple = QLatin1Char('(') + QStringList(columns, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    return QStringList(rows, tuple).join(QLatin1Char(','));
+}
+
+class Generator
+{
+public:
+    Generator(Database &db, const DemoData::Settings &s) : m_db(db), m_s(s), m_random(s.seed) {}
+
+    bool run(const DemoData::Progress &progress)
+    {
+        addWarehouses();
+        addProducts();
+        addPartners();
+        addOpeningStock();
+        return addBills(progress);
+    }
+
+private:
+    static constexpr int BillsPerBatch = 25;
+
+    QSet<QString> existing(const QString &sql) const
+    {
+        QSet<QString> values;
+        QSqlQuery query = m_db.exec(sql);
+        while (query.next())
+            values.insert(query.value(0).toString());
+        return values;
+    }
+
+    void addWarehouses()
+    {
+        const QSet<QString> present = existing(QStringLiteral("SELECT DictName FROM T_DepotName"));
+        QSqlQuery insert = m_db.prepare(QStringLiteral("INSERT INTO T_DepotName (DictName, DictType) VALUES (?, ?)"));
+        for (int i = 1; m_warehouses.size() < m_s.warehouses; ++i) {
+            const QString name = u("分库%1").arg(i, 2, 10, QLatin1Char('0'));
+            if (!present.contains(name))
+                Database::execPrepared(insert, {name, Warehouses::DictType});
+            m_warehouses << name;
+        }
+    }
+
+    void addProducts()
+    {
+        const QSet<QString> present = existing(QStringLiteral("SELECT GoodsCode FROM T_Goods"));
+        QSqlQuery insert = m_db.prepare(QStringLiteral(
+            "INSERT INTO T_Goods (GoodsCode, GoodsName, GoodsUnit, Units, barcode, goodstype, goodscz, goodscd, Dprice,"
+            " Gprice, Upnum, downnum, hxl, Goodwz, flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, FALSE)"));
+        for (int i = 1; m_products.size() < m_s.products; ++i) {
+            const QString code = QStringLiteral("SJ%1").arg(i, 6, 10, QLatin1Char('0'));
+            if (present.contains(code))
+                continue;
+            const Family &f = kFamilies[m_random.bounded(int(std::size(kFamilies)))];
+            const double size = 6 + m_random.bounded(60);
+            Product p{code, u(f.name), u("Φ%1×%2m").arg(size).arg(6 + 3 * m_random.bounded(3)), u(f.unit),
+                      u(f.material), u(kOrigins[m_random.bounded(int(std::size(kOrigins)))]),
+                      f.tonPrice + m_random.bounded(300), f.tonsPerPiece * (0.5 + m_random.bounded(100) / 100.0)};
+            const double pieces = 20 + m_random.bounded(2000);
+            Database::execPrepared(insert, {p.code, p.name, p.spec, p.unit, QStringLiteral("SJ"), u(f.grade), p.material,
+                                            p.origin, p.tonPrice, Decimal::round(p.tonPrice * p.tonsPerPiece, 2),
+                                            pieces * 5, pieces / 5, p.tonsPerPiece,
+                                            m_warehouses.value(i % qMax(1, int(m_warehouses.size())))});
+            m_products.append(p);
+        }
+    }
+
+    void addPartners()
+    {
+        const QSet<QString> codes = existing(QStringLiteral("SELECT CustCode FROM T_Custom"));
+        QSqlQuery insert = m_db.prepare(QStringLiteral(
+            "INSERT INTO T_Custom (CustCode, CustName, Contact, Tel, CustType, barCode, gys, kh, flag)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, FALSE)"));
+        for (int i = 1; m_partners.size() < m_s.partners; ++i) {
+            const QString code = QStringLiteral("SJ%1").arg(i, 5, 10, QLatin1Char('0'));
+            if (codes.contains(code))
+                continue;
+            const bool supplier = i % 4 == 0;
+            const QString name = (supplier ? u("钢材供应商%1有限公司") : u("建筑工程客户%1有限公司")).arg(i);
+            Database::execPrepared(insert, {code, name, u("联系人%1").arg(i), QStringLiteral("0512-%1").arg(5800000 + i),
+                                            supplier ? u("供应商") : u("客户"), QStringLiteral("SJ"), supplier, !supplier});
+            (supplier ? m_suppliers : m_customers).append(name);
+            m_partners.append({name});
+        }
+        if (m_suppliers.isEmpty())
+            m_suppliers = m_customers;
+        if (m_customers.isEmpty())
+            m_customers = m_suppliers;
+    }
+
+    void addOpeningStock()
+    {
+        QSqlQuery insert = m_db.prepare(QStringLiteral(
+            "INSERT INTO T_DepotStart (GoodsCode, DepotName, StartNum, startweight, StartPrice, cjtype)"
+            " VALUES (?, ?, ?, ?, ?, ?)"));
+        for (int i = 0; i < m_products.size(); ++i) {
+            const Product &p = m_products.at(i);
+            const double pieces = 50 + m_random.bounded(500);
+            Database::execPrepared(insert, {p.code, m_warehouses.at(i % m_warehouses.size()), pieces,
+                                            Decimal::round(pieces * p.tonsPerPiece, 3), p.tonPrice - 100, u("重量")});
+        }
+    }
+
+    QString nextBillCode(const QString &prefix, const QDate &date)
+    {
+        const QString stem = BillNumbering::stem(prefix, date);
+        auto it = m_sequence.find(stem);
+        if (it == m_sequence.end()) {
+            const QString highest = m_db.scalar(QStringLiteral("SELECT MAX(BillCode) FROM T_Bill WHERE BillCode LIKE ?"),
+                                                 {stem + QStringLiteral("-%")}).toString();
+            it = m_sequence.insert(stem, highest.isEmpty() ? 0 : highest.right(4).toInt());
+        }
+        if (*it >= BillNumbering::MaxPerDay)
+            return {};
+        return stem + QLatin1Char('-') + BillNumbering::PadSequence(QString::number(++*it));
+    }
+
+    bool addBills(const DemoData::Progress &progress)
+    {
+        if (m_s.bills == 0)
+            return true;
+        static const TypeShare shares[] = {
+            {&BillTypes::PurchaseReceipt, 26}, {&BillTypes::PurchaseReturn, 2}, {&BillTypes::SalesDelivery, 50},
+            {&BillTypes::SalesReturn, 3},      {&BillTypes::OtherReceipt, 3},   {&BillTypes::OtherIssue, 3},
+            {&BillTypes::Transfer, 9},         {&BillTypes::StockTake, 4},
+        };
+        QHash<QString, QString> prefixes;
+        for (const TypeShare &share : shares)
+            prefixes.insert(*share.type, BillTypes::settings(m_db, *share.type).prefix);
+
+        const int lines = m_s.linesPerBill;
+        QSqlQuery headers = m_db.prepare(headerSql(BillsPerBatch));
+        QSqlQuery details = m_db.prepare(lineSql(BillsPerBatch * lines));
+        QVariantList headerValues, lineValues;
+        int inBatch = 0;
+        for (int b = 0; b < m_s.bills; ++b) {
+            int roll = int(m_random.bounded(100));
+            const TypeShare *share = shares;
+            while (roll >= share->percent) {
+                roll -= share->percent;
+                ++share;
+            }
+            const BillTypeInfo &type = *BillTypes::find(*share->type);
+            QDate date = m_s.lastDay.addDays(-int(m_random.bounded(qMax(1, m_s.days))));
+            QString code = nextBillCode(prefixes.value(type.name), date);
+            if (code.isEmpty())
+                throw RuleError(u("每天最多只能有 %1 张同类单据").arg(BillNumbering::MaxPerDay));
+            const int depot = int(m_random.bounded(int(m_warehouses.size())));
+            QString partner;
+            if (type.isTransfer())
+                partner = m_warehouses.at((depot + 1 + int(m_random.bounded(qMax(1, int(m_warehouses.size()) - 1))))
+                                          % m_warehouses.size());
+            else if (type.partnerRequired)
+                partner = type.name.startsWith(u("采购")) ? pick(m_suppliers) : pick(m_customers);
+            headerValues << code << m_warehouses.at(depot) << partner << type.name << date << type.direction
+                         << u("业务员%1").arg(1 + b % 7) << QStringLiteral("Admin") << type.sign() << (b % 3 != 0)
+                         << type.isTransfer();
+            for (int l = 0; l < lines; ++l)
+                appendLine(lineValues, code, type);
+            if (++inBatch == BillsPerBatch) {
+                Database::execPrepared(headers, headerValues);
+                Database::execPrepared(details, lineValues);
+                headerValues.clear();
+                lineValues.clear();
+                inBatch = 0;
+                if (progress && !progress(b + 1, m_s.bills))
+                    return false;
+            }
+        }
+        if (inBatch > 0) {
+            QSqlQuery lastHeaders = m_db.prepare(headerSql(inBatch));
+            QSqlQuery lastDetails = m_db.prepare(lineSql(inBatch * lines));
+            Database::execPrepared(lastHeaders, headerValues);
+            Database::execPrepared(lastDetails, lineValues);
+        }
+        return !progress || progress(m_s.bills, m_s.bills);
+    }
+
+    static QString headerSql(int rows)
+    {
+        return QStringLiteral("INSERT INTO T_Bill (BillCode, DepotName, CustName, BillType, AddDate, InOrOut, UserName,"
+                              " Maker, sign, F_Flag, diaobo) VALUES ") + placeholders(11, rows);
+    }
+
+    static QString lineSql(int rows)
+    {
+        return QStringLiteral("INSERT INTO T_BillDetail (BillCode, GoodsCode, GoodsName, GoodsUnit, Units, GoodsCz,"
+                              " GoodsCd, Number, weight, Price, Money, Cjtype, hxl, cbprice) VALUES ")
+            + placeholders(14, rows);
+    }
+
+    void appendLine(QVariantList &values, const QString &code, const BillTypeInfo &type)
+    {
+        const Product &p = m_products.at(int(m_random.bounded(int(m_products.size()))));
+        const double pieces = 1 + m_random.bounded(type.name == BillTypes::SalesDelivery ? 60 : 120);
+        const double weight = Decimal::round(pieces * p.tonsPerPiece, 3);
+        const bool byCount = m_random.bounded(10) == 0;
+        const double cost = Decimal::round(p.tonPrice * (0.97 + m_random.bounded(60) / 1000.0), 2);
+        const bool sale = type.name.startsWith(u("销售"));
+        const double tonPrice = sale ? Decimal::round(cost * (1.04 + m_random.bounded(80) / 1000.0), 2) : cost;
+        const double price = byCount ? Decimal::round(tonPrice * p.tonsPerPiece, 2) : tonPrice;
+        const double amount = Decimal::round(price * (byCount ? pieces : weight), 2);
+        const double costPrice = type.costFromStock() ? (byCount ? Decimal::round(cost * p.tonsPerPiece, 2) : cost) : price;
+        values << code << p.code << p.name << p.spec << p.unit << p.material << p.origin << pieces << weight << price
+               << amount << (byCount ? u("数量") : u("重量")) << p.tonsPerPiece << costPrice;
+    }
+
+    const QString &pick(const QStringList &list) { return list.at(int(m_random.bounded(int(list.size())))); }
+
+    Database &m_db;
+    const DemoData::Settings &m_s;
+    QRandomGenerator m_random;
+    QStringList m_warehouses;
+    QList<Product> m_products;
+    QList<Partner> m_partners;
+    QStringList m_suppliers, m_customers;
+    QHash<QString, int> m_sequence;
+};
+
+} // namespace
+
+bool DemoData::generate(const Settings &settings, const Progress &progress)
+{
+    if (settings.products < 1 || settings.partners < 1 || settings.warehouses < 1 || settings.bills < 0
+        || settings.linesPerBill < 1 || settings.linesPerBill > 100 || settings.days < 1)
+        throw RuleError(QStringLiteral("演示数据的参数超出范围: 钢材、往来单位、仓库至少1个, 每张单据1到100行, 天数至少1天"));
+    Transaction tx(m_db);
+    if (!Generator(m_db, settings).run(progress))
+        return false;
+    tx.commit();
+    return true;
+}
+
+} // namespace kesvar

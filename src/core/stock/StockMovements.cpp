@@ -1,0 +1,168 @@
+#include "stock/StockMovements.h"
+
+#include "data/SqlDialect.h"
+
+#include <QStringList>
+
+namespace kesvar::StockMovements {
+
+namespace {
+
+const QDate kOpeningDate(1900, 1, 1);
+
+// The product conditions as one "GoodsCode IN (...)" piece over `column`, or nothing.
+void addProductConditions(const SqlDialect &dialect, const MovementScope &scope, const QString &column,
+                          QStringList &where, QVariantList &params)
+{
+    if (!scope.goodsCode.isEmpty()) {
+        where << column + QStringLiteral(" = ?");
+        params << scope.goodsCode;
+    }
+    QStringList goods;
+    QVariantList goodsParams;
+    const QString like = QLatin1Char(' ') + dialect.likeOperator() + QStringLiteral(" ?") + dialect.likeEscape();
+    auto contains = [&](const char *field, const QString &text, QString (*pattern)(const QString &)) {
+        if (text.isEmpty())
+            return;
+        goods << QString::fromLatin1(field) + like;
+        goodsParams << pattern(text);
+    };
+    auto equals = [&](const char *field, const QString &text) {
+        if (text.isEmpty())
+            return;
+        goods << QStringLiteral("LOWER(%1) = LOWER(?)").arg(QString::fromLatin1(field));
+        goodsParams << text;
+    };
+    contains("GoodsName", scope.nameContains, containsPattern);
+    contains("barcode", scope.quickCodeContains, containsPattern);
+    contains("GoodsCode", scope.codePrefix, startsWithPattern);
+    contains("goodstype", scope.gradePrefix, startsWithPattern);
+    equals("goodstype", scope.gradeEquals);
+    equals("goodscz", scope.materialEquals);
+    equals("goodscd", scope.originEquals);
+    equals("Goodwz", scope.locationEquals);
+    if (goods.isEmpty())
+        return;
+    where << column + QStringLiteral(" IN (SELECT GoodsCode FROM T_Goods WHERE ") + goods.join(QStringLiteral(" AND "))
+            + QLatin1Char(')');
+    params << goodsParams;
+}
+
+QString whereClause(const QStringList &where)
+{
+    return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+QString pricedQuantity(const QString &alias)
+{
+    const QString p = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    return QStringLiteral("(CASE WHEN %1cjtype = '数量' THEN %1number ELSE %1weight END)").arg(p);
+}
+
+QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, bool withDetails)
+{
+    QList<BoundSql> parts;
+    const bool openingInRange = (!scope.from.isValid() || scope.from <= kOpeningDate)
+        && (!scope.to.isValid() || scope.to >= kOpeningDate) && scope.direction >= 0;
+
+    if (openingInRange) {
+        QStringList where;
+        QVariantList params;
+        if (!scope.warehouse.isEmpty()) {
+            where << QStringLiteral("LOWER(s.DepotName) = LOWER(?)");
+            params << scope.warehouse;
+        }
+        addProductConditions(dialect, scope, QStringLiteral("s.GoodsCode"), where, params);
+        const QString priced = QStringLiteral("(CASE WHEN s.cjtype = '数量' THEN COALESCE(s.StartNum, 0)"
+                                              " ELSE COALESCE(s.startweight, 0) END)");
+        parts << BoundSql{QStringLiteral("SELECT s.GoodsCode AS goodscode, s.DepotName AS depotname, %1 AS adddate,"
+                                " 0 AS lineid, 1 AS sign, '入库' AS InorOut, COALESCE(s.StartNum, 0) AS number,"
+                                " COALESCE(s.startweight, 0) AS weight, COALESCE(s.StartPrice, 0) AS price,"
+                                " COALESCE(s.StartPrice, 0) AS cbPrice, s.cjtype AS cjtype, %2 AS q")
+                         .arg(dialect.dateLiteral(kOpeningDate), priced)
+                + (withDetails ? QStringLiteral(", COALESCE(s.StartPrice, 0) * %1 AS Smoney, NULL AS billtype,"
+                                                " NULL AS billcode, NULL AS Custname, NULL AS username")
+                                     .arg(priced)
+                               : QString())
+                + QStringLiteral(" FROM T_DepotStart s") + whereClause(where), params};
+    }
+
+    // The stored side of every bill, then the receiving side of transfers.
+    for (const bool receivingSide : {false, true}) {
+        if (receivingSide && (scope.direction < 0 || scope.withoutTransfers))
+            continue;
+        QStringList where;
+        QVariantList params;
+        if (receivingSide)
+            where << QStringLiteral("b.diaobo = TRUE");
+        else if (scope.direction != 0)
+            where << (scope.direction > 0 ? QStringLiteral("b.sign > 0") : QStringLiteral("b.sign < 0"));
+        if (scope.withoutTransfers && !receivingSide)
+            where << QStringLiteral("COALESCE(b.diaobo, FALSE) = FALSE");
+        if (scope.from.isValid()) {
+            where << QStringLiteral("b.AddDate >= ?");
+            params << scope.from;
+        }
+        if (scope.to.isValid()) {
+            where << QStringLiteral("b.AddDate <= ?");
+            params << scope.to;
+        }
+        if (!scope.warehouse.isEmpty()) {
+            where << (receivingSide ? QStringLiteral("LOWER(b.CustName) = LOWER(?)")
+                                    : QStringLiteral("LOWER(b.DepotName) = LOWER(?)"));
+            params << scope.warehouse;
+        }
+        addProductConditions(dialect, scope, QStringLiteral("d.GoodsCode"), where, params);
+        const QString depot = receivingSide ? QStringLiteral("b.CustName") : QStringLiteral("b.DepotName");
+        const QString partner = receivingSide ? QStringLiteral("b.DepotName") : QStringLiteral("b.CustName");
+        parts << BoundSql{QStringLiteral("SELECT d.GoodsCode AS goodscode, %1 AS depotname, b.AddDate AS adddate,"
+                                " d.BillDetailID AS lineid, %2 AS sign, %3 AS InorOut, COALESCE(d.Number, 0) AS number,"
+                                " COALESCE(d.weight, 0) AS weight, COALESCE(d.Price, 0) AS price,"
+                                " COALESCE(d.cbprice, 0) AS cbPrice, d.Cjtype AS cjtype,"
+                                " (CASE WHEN d.Cjtype = '数量' THEN COALESCE(d.Number, 0) ELSE COALESCE(d.weight, 0) END) AS q")
+                         .arg(depot, receivingSide ? QStringLiteral("1") : QStringLiteral("b.sign"),
+                              receivingSide ? QStringLiteral("'入库'") : QStringLiteral("b.InOrOut"))
+                + (withDetails ? QStringLiteral(", d.Money AS Smoney, b.BillType AS billtype, b.BillCode AS billcode,"
+                                                " %1 AS Custname, b.UserName AS username")
+                                     .arg(partner)
+                               : QString())
+                + QStringLiteral(" FROM T_BillDetail d JOIN T_Bill b ON b.BillCode = d.BillCode") + whereClause(where),
+                          params};
+    }
+    return parts;
+}
+
+BoundSql select(const SqlDialect &dialect, const MovementScope &scope, bool withDetails)
+{
+    QStringList texts;
+    QVariantList params;
+    for (const BoundSql &part : parts(dialect, scope, withDetails)) {
+        texts << part.sql;
+        params << part.params;
+    }
+    return {QLatin1Char('(') + texts.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')'), params};
+}
+
+BoundSql sums(const SqlDialect &dialect, const MovementScope &scope, const QStringList &keys, const QStringList &sums)
+{
+    QStringList aliases;
+    for (const QString &sum : sums)
+        aliases << sum.section(QStringLiteral(" AS "), -1).trimmed();
+    QStringList outer = keys;
+    for (const QString &alias : aliases)
+        outer << QStringLiteral("SUM(%1) AS %1").arg(alias);
+    const QString keyList = keys.join(QStringLiteral(", "));
+    QStringList texts;
+    QVariantList params;
+    for (const BoundSql &part : parts(dialect, scope, false)) {
+        texts << QStringLiteral("SELECT %1, %2 FROM (%3) m GROUP BY %1").arg(keyList, sums.join(QStringLiteral(", ")), part.sql);
+        params << part.params;
+    }
+    return {QStringLiteral("SELECT %1 FROM (%2) t GROUP BY %3")
+                .arg(outer.join(QStringLiteral(", ")), texts.join(QStringLiteral(" UNION ALL ")), keyList),
+            params};
+}
+
+} // namespace kesvar::StockMovements

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QStringList>
+#include <QString>
+#include <QVariantList>
+
+namespace kesvar {
+
+class SqlDialect;
+
+// Which movements (opening stock and bill lines) a statement reads. Product conditions select
+// through T_Goods; texts are compared without regard to letter case.
+struct MovementScope
+{
+    QDate from;              // movements dated on or after it (none: from the beginning)
+    QDate to;                // movements dated on or before it (none: up to the end)
+    QString goodsCode;       // exactly this product
+    QString warehouse;       // exactly this warehouse (receiving side of a transfer included)
+    QString nameContains;
+    QString quickCodeContains;
+    QString codePrefix;
+    QString gradePrefix;
+    QString gradeEquals;
+    QString materialEquals;
+    QString originEquals;
+    QString locationEquals;
+    int direction = 0;       // +1 receipts only, -1 issues only, 0 both
+    bool withoutTransfers = false; // both sides of transfers left out (net sums over all warehouses)
+};
+
+// A statement text with its bound values in order.
+struct BoundSql
+{
+    QString sql;
+    QVariantList params;
+};
+
+// The stock movements as one derived table, read from the base tables with every condition pushed
+// into each part, so that a report or a single product's cost reads only the rows it needs and the
+// indexes of the bill tables serve it. Delivers the columns of the movement view plus `lineid`
+// (the bill line's id, 0 for opening stock) and `q`, the priced quantity:
+//   goodscode, depotname, adddate, lineid, sign, InorOut, number, weight, price, cbPrice, cjtype, q,
+//   Smoney, billtype, billcode, Custname, username
+// Opening stock is dated 1900-01-01, before any bill. A transfer gives an issue from its warehouse
+// and a receipt into the receiving one (`Custname` then names the other warehouse).
+// Order of movements of one product: adddate, lineid, then depotname for the opening rows.
+namespace StockMovements {
+
+BoundSql select(const SqlDialect &dialect, const MovementScope &scope, bool withDetails = false);
+
+// The parts of select() one by one (opening stock, stored side of bills, receiving side of transfers),
+// each a plain statement "SELECT ... FROM ... WHERE ..." with its values.
+QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, bool withDetails = false);
+
+// Sums per group over the movements: each part is summed on its own (so the engine can use the
+// indexes of its tables) and the parts' sums are added up. `sums` are "expression AS alias" pieces
+// over the movement columns; the result has the `keys` columns, then the aliases.
+BoundSql sums(const SqlDialect &dialect, const MovementScope &scope, const QStringList &keys,
+              const QStringList &sums);
+
+// The priced quantity expression over the columns `cjtype`, `number` and `weight` of `alias`.
+QString pricedQuantity(const QString &alias = QString());
+
+} // namespace StockMovements
+} // namespace kesvar

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/RowSet.h"
+#include "grid/GridColumn.h"
+#include "stock/StockFilter.h"
+#include "stock/StockValuation.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace kesvar {
+
+class Database;
+
+// The stock by warehouse: its rows and the columns built for the warehouses of the moment.
+struct WarehouseStock
+{
+    RowSet rows;
+    QStringList warehouses;    // column group k + 1 is warehouse k, in the order they were added
+    QList<GridColumn> columns; // grid columns with their two-level titles "W|数量"
+};
+
+// How a row of the stock alarm is coloured: stock at or below the lower limit is low (red), at or
+// above the upper limit high (sky blue), high winning when both hold; an empty limit reads as 0.
+enum class AlarmLevel { None, Low, High };
+
+// The five stock reports as row sets, with the result columns their windows show. All read the
+// movements through the one valuation path; nothing is written.
+class StockReports
+{
+public:
+    StockReports(Database &db, CostMethod method) : m_db(db), m_method(method) {}
+
+    // Stock query: per product with movements up to `date` (Goodscode, GoodsName, GoodsUnit, Units,
+    // goodstype, depotmoney, depotnum, avgprice, goodscd, goodscz, goodwz, depotweight), valued
+    // by the costing method; under first in, first out only products with stock left.
+    RowSet stockQuery(const StockFilter &filter) const;
+
+    // Stock alarm: current stock (every movement, whatever its date) of every product that moved,
+    // beside its limits (goodscode, goodsname, goodsunit, goodscz, goodscd, units, depotnum,
+    // depotweight, Upnum, downnum).
+    RowSet alarm(const StockFilter &filter) const;
+    static AlarmLevel alarmLevel(double stock, const QVariant &lower, const QVariant &upper);
+
+    // Stock ledger for the period: per product with movements up to `to`, an opening row
+    // "期初结存" (movements before `from`), one row per movement of the period, a closing row
+    // "期末结存" and a blank separator (showid, rank 0..3, goodscode, goodsname, goodsunit, units,
+    // goodstype, depotname, billtype, adddate, billcode, Custname, username, Cjtype, S_num,
+    // s_weight, S_Money, s_price). Movement rows show the line's price and amount; counts and
+    // weights carry the sign, so opening plus the period's rows gives the closing row. Balance
+    // values are at cost, their prices the value over the priced quantity (4 decimals).
+    RowSet ledger(const StockFilter &filter) const;
+
+    // Stock summary at cost for the period, one row per product (goodscode, goodsname, GoodsUnit,
+    // Units, Goodscz, goodstype, StartNum, StartWeight, stratprice, inNum, inweight, inprice,
+    // outnum, outweight, outprice, endNum, endweight, endprice, S_Aveprice); opening is before
+    // `from`, receipts and issues from `from` to `to`, and opening + in − out = closing.
+    RowSet summary(const StockFilter &filter) const;
+
+    // Stock by warehouse up to `date`, at cost: totals and one column group per warehouse
+    // (s1.S_Number, s1.S_Weight, s1.S_Price, ...), empty where the product never moved there.
+    WarehouseStock byWarehouse(const StockFilter &filter) const;
+
+private:
+    Database &m_db;
+    CostMethod m_method;
+};
+
+} // namespace kesvar

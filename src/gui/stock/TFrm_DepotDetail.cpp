@@ -1,0 +1,49 @@
+#include "stock/TFrm_DepotDetail.h"
+
+#include "app/AppHome.h"
+#include "app/Session.h"
+#include "grid/DataGrid.h"
+#include "grid/GridTableModel.h"
+#include "stock/StockPrintJobs.h"
+
+#include <QPalette>
+
+namespace kesvar::gui {
+
+TFrm_DepotDetail::TFrm_DepotDetail(Session &session, QWidget *parent)
+    : PeriodStockWindow(session, parent)
+{
+    buildPeriod({QStringLiteral("库存明细表"), QStringLiteral("depotdetail"), QString()});
+    grid()->setSortMarkingEnabled(false); // the blocks keep their order
+    grid()->addFieldChooserAction(QStringLiteral("设置列显示属性"));
+    grid()->addSaveLayoutAction(QStringLiteral("保存表格属性"));
+
+    GridTableModel *model = grid()->tableModel();
+    const QColor shade = palette().color(QPalette::Midlight);
+    model->setRowColours([model, shade](int r) -> GridTableModel::RowColours {
+        const RowSet &rows = model->rows();
+        GridTableModel::RowColours colours;
+        const int rank = rows.value(r, QStringLiteral("rank")).toInt();
+        if (rank == 0 || rank == 2)
+            colours.background = shade;
+        if (rows.value(r, QStringLiteral("S_num")).toDouble() < 0)
+            colours.foreground = Qt::red;
+        return colours;
+    });
+}
+
+StockWindow::Query TFrm_DepotDetail::query()
+{
+    const StockFilter filter = conditions();
+    remember(filter);
+    return [filter](const StockReports &reports) { return reports.ledger(filter); };
+}
+
+std::optional<report::ReportJob> TFrm_DepotDetail::templateJob() const
+{
+    if (!session().home)
+        return std::nullopt;
+    return StockPrintJobs::ledger(session().home->folder(), grid()->rows(), shownConditions());
+}
+
+} // namespace kesvar::gui

@@ -1,0 +1,71 @@
+#include "stock/TFrm_DepotNum.h"
+
+#include "grid/DataGrid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace kesvar::gui {
+
+TFrm_DepotNum::TFrm_DepotNum(Session &session, QWidget *parent)
+    : StockWindow(session, parent)
+    , m_date(dateEdit(QDate::currentDate()))
+    , m_code(new QLineEdit(this))
+    , m_grade(dictionaryCombo(QStringLiteral("gz")))
+    , m_name(new QLineEdit(this))
+{
+    auto *row = new QHBoxLayout;
+    auto label = [&](const QString &text) { row->addWidget(new QLabel(text, this)); };
+    label(QStringLiteral("结止日期"));
+    row->addWidget(m_date);
+    label(QStringLiteral("钢材编码"));
+    row->addWidget(m_code);
+    label(QStringLiteral("钢种"));
+    row->addWidget(m_grade);
+    label(QStringLiteral("钢材名称"));
+    row->addWidget(m_name);
+    Setup setup{QStringLiteral("分仓库存"), QString(), QStringLiteral("分仓库存")};
+    setup.storesLayout = false;
+    build(setup, row);
+}
+
+StockFilter TFrm_DepotNum::conditions() const
+{
+    StockFilter f;
+    f.date = m_date->date();
+    f.code = m_code->text();
+    f.grade = m_grade->currentText();
+    f.name = m_name->text();
+    return f;
+}
+
+StockWindow::Query TFrm_DepotNum::query()
+{
+    // the columns come with the rows; they reach the window once the query has finished
+    auto columns = std::make_shared<QList<GridColumn>>();
+    m_columns = columns;
+    return [filter = conditions(), columns](const StockReports &reports) {
+        WarehouseStock stock = reports.byWarehouse(filter);
+        *columns = stock.columns;
+        return std::move(stock.rows);
+    };
+}
+
+void TFrm_DepotNum::showRows(RowSet rows)
+{
+    // warehouses added since the last query appear now
+    grid()->setColumns(*m_columns);
+    StockWindow::showRows(std::move(rows));
+}
+
+void TFrm_DepotNum::clearConditions()
+{
+    m_code->clear();
+    m_name->clear();
+    m_grade->setCurrentText(QString());
+}
+
+} // namespace kesvar::gui
