@@ -19,6 +19,7 @@ public:
         QString caption;
         QString text;
         QMessageBox::Icon icon;
+        QString informativeText;
     };
 
     explicit ModalCatcher(QMessageBox::StandardButton answer = QMessageBox::Ok,
@@ -39,7 +40,7 @@ private:
     {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            m_seen.append({box->windowTitle(), box->text(), box->icon()});
+            m_seen.append({box->windowTitle(), box->text(), box->icon(), box->informativeText()});
             // Clicking the button makes the static helpers (QMessageBox::question) report it too.
             if (QAbstractButton *button = box->button(m_answer))
                 button->click();

@@ -1,7 +1,10 @@
 #include "app/AppHome.h"
 
 #include "data/Database.h"
+#include "data/DbError.h"
 #include "report/ReportTemplates.h"
+
+#include <QFileInfo>
 
 namespace kesvar {
 
@@ -9,6 +12,11 @@ AppHome::AppHome(const QString &folderPath)
     : m_folder(folderPath)
 {
     m_folder.ensureExists();
+    // Settings that cannot be read would silently give way to the defaults, and so to another
+    // (or a new, empty) database.
+    const QFileInfo configFile(m_folder.configFile());
+    if (configFile.exists() && !(configFile.isFile() && configFile.isReadable()))
+        throw DbError(QStringLiteral("无法读取配置文件: %1").arg(configFile.absoluteFilePath()));
     m_config = std::make_unique<ConfigIni>(m_folder.configFile());
     if (!m_config->contains(QStringLiteral("Database"), QStringLiteral("Driver")))
         DatabaseSettings().writeTo(*m_config);

@@ -15,7 +15,8 @@ class AppHome
 {
 public:
     // Creates the folder and its sub-folders when missing, and a Config.ini with the default
-    // [Database] section (an embedded SQLite file) when it has none.
+    // [Database] section (an embedded SQLite file) when it has none. Throws DbError when a Config.ini
+    // is there but cannot be read.
     explicit AppHome(const QString &folderPath);
 
     const DataFolder &folder() const { return m_folder; }

@@ -5,6 +5,7 @@
 #include "bills/BillTypes.h"
 #include "bills/PriceMemory.h"
 #include "data/Database.h"
+#include "data/TextLimits.h"
 #include "data/Transaction.h"
 #include "data/Values.h"
 #include "users/OperationLog.h"
@@ -36,6 +37,13 @@ QVariant text(const QString &value)
 }
 
 // The columns an edit rewrites, in the order of the statements below.
+const QStringList kHeaderColumns = QStringLiteral(
+    "CustName, DepotName, BillType, InOrOut, AddDate, OldCode, Fptype, Ystype, UserName, Maker, memo, Yspiao, yfkuan,"
+    " sign").split(QLatin1Char(','));
+const QStringList kLineColumns = QStringLiteral(
+    "GoodsCode, GoodsName, GoodsUnit, Units, Number, Price, Money, f_flag, GoodsCz, GoodsCd, weight, memo, Cjtype, hxl,"
+    " cbprice").split(QLatin1Char(','));
+
 QVariantList headerValues(const BillHeader &h)
 {
     return {text(h.custName.trimmed()), text(h.depotName.trimmed()), h.billType, h.inOrOut, h.addDate,
@@ -90,6 +98,9 @@ SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
     const BillTypeInfo *type = BillTypes::find(bill.header.billType);
     if (!type)
         throw RuleError(QStringLiteral("单据类型【%1】不存在！").arg(bill.header.billType));
+    TextLimits::require(QStringLiteral("T_Bill"), kHeaderColumns, headerValues(bill.header));
+    for (const BillLine &line : bill.lines)
+        TextLimits::require(QStringLiteral("T_BillDetail"), kLineColumns, lineValues(line));
 
     SaveOutcome outcome;
     outcome.bill = bill;
@@ -105,44 +116,44 @@ SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
     for (BillLine &line : outcome.bill.lines)
         line.roundForSave(m_pricePlaces, m_quantityPlaces, type->costFromStock());
 
-    Transaction tx(m_db);
-    if (isNew) {
-        const QString requested = header.billCode;
-        header.billCode = insertHeaderUnderFreeNumber(header);
-        header.approved = false;
-        outcome.renumbered = header.billCode != requested;
-    } else {
-        // Only an unapproved bill is rewritten: another workstation may have approved (or deleted)
-        // it since this one loaded it, and the engine decides that race, not an earlier look.
-        QSqlQuery update = m_db.exec(
-            QStringLiteral("UPDATE T_Bill SET CustName = ?, DepotName = ?, BillType = ?, InOrOut = ?, AddDate = ?,"
-                           " OldCode = ?, Fptype = ?, Ystype = ?, UserName = ?, Maker = ?, memo = ?, Yspiao = ?,"
-                           " yfkuan = ?, sign = ? WHERE BillCode = ? AND COALESCE(F_Flag, FALSE) = FALSE"),
-            headerValues(header) + QVariantList{header.billCode});
-        if (update.numRowsAffected() == 0)
-            requireEditable(header.billCode); // throws the reason
-    }
-    // A transfer's partner field holds the destination warehouse; its prices are remembered unpartnered.
-    const QString partner = type->isTransfer() ? QString() : header.custName.trimmed();
-    for (const BillLine &line : outcome.bill.lines)
-        PriceMemory::RememberLinePrice(m_db, partner, line.goodsCode, header.billType, line.price(), line.cjtype(),
-                                       today);
-    const QString totalBefore = isNew ? QString() : storedTotal(m_db, header.billCode);
-    writeLines(header.billCode, outcome.bill.lines, isNew);
-    OperationLog(m_db).write(isNew ? OperationLog::Added : OperationLog::Edited, DataKind::Bill, header.billCode,
-                             isNew ? QStringLiteral("金额 %1").arg(storedTotal(m_db, header.billCode))
-                                   : QStringLiteral("金额 %1 → %2").arg(totalBefore, storedTotal(m_db, header.billCode)));
-    m_db.noteChange(DataKind::Bill, header.billCode);
-    tx.commit();
+    const QString requested = header.billCode;
+    Transaction::run(m_db, [&] {
+        if (isNew) {
+            header.billCode = insertHeaderUnderFreeNumber(header, requested);
+            header.approved = false;
+            outcome.renumbered = header.billCode != requested;
+        } else {
+            // Only an unapproved bill is rewritten: another workstation may have approved (or deleted)
+            // it since this one loaded it, and the engine decides that race, not an earlier look.
+            QSqlQuery update = m_db.exec(
+                QStringLiteral("UPDATE T_Bill SET CustName = ?, DepotName = ?, BillType = ?, InOrOut = ?, AddDate = ?,"
+                               " OldCode = ?, Fptype = ?, Ystype = ?, UserName = ?, Maker = ?, memo = ?, Yspiao = ?,"
+                               " yfkuan = ?, sign = ? WHERE BillCode = ? AND COALESCE(F_Flag, FALSE) = FALSE"),
+                headerValues(header) + QVariantList{header.billCode});
+            if (update.numRowsAffected() == 0)
+                requireEditable(header.billCode); // throws the reason
+        }
+        // A transfer's partner field holds the destination warehouse; its prices are remembered unpartnered.
+        const QString partner = type->isTransfer() ? QString() : header.custName.trimmed();
+        for (const BillLine &line : outcome.bill.lines)
+            PriceMemory::RememberLinePrice(m_db, partner, line.goodsCode, header.billType, line.price(),
+                                           line.cjtype(), today);
+        const QString totalBefore = isNew ? QString() : storedTotal(m_db, header.billCode);
+        writeLines(header.billCode, outcome.bill.lines, isNew);
+        OperationLog(m_db).write(isNew ? OperationLog::Added : OperationLog::Edited, DataKind::Bill, header.billCode,
+                                 isNew ? QStringLiteral("金额 %1").arg(storedTotal(m_db, header.billCode))
+                                       : QStringLiteral("金额 %1 → %2").arg(totalBefore, storedTotal(m_db, header.billCode)));
+        m_db.noteChange(DataKind::Bill, header.billCode);
+    });
 
     outcome.bill.lines = BillStore(m_db).lines(header.billCode);
     return outcome;
 }
 
-QString BillActions::insertHeaderUnderFreeNumber(const BillHeader &header)
+QString BillActions::insertHeaderUnderFreeNumber(const BillHeader &header, const QString &requestedCode)
 {
     const BillTypeInfo *type = BillTypes::find(header.billType);
-    QString code = header.billCode;
+    QString code = requestedCode;
     for (int attempt = 0;; ++attempt) {
         // A savepoint of its own, so the transaction goes on after the engine refuses a taken number.
         Transaction insert(m_db);

@@ -6,7 +6,10 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -27,6 +30,57 @@ QString engineText(const QSqlError &error)
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
 
+// SQLite's primary result codes for a file that cannot be used as it is.
+enum SqliteFileCode { ReadOnly = 8, IoError = 10, Corrupt = 11, Full = 13, CantOpen = 14, NotADatabase = 26 };
+
+// What a failure of the SQLite file itself means, in one sentence naming the file; empty when the
+// error lies in the statement, not in the file.
+QString sqliteFileProblem(const QSqlError &error, const QString &file)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    if (!ok)
+        return {};
+    switch (code) {
+    case Corrupt:
+    case NotADatabase: return Database::damagedFileMessage(file);
+    case Full:
+    case IoError: return QStringLiteral("数据库文件写入失败(磁盘已满或出错),数据没有保存: %1").arg(file);
+    case ReadOnly: return QStringLiteral("数据库文件或其文件夹不可写,数据没有保存: %1").arg(file);
+    case CantOpen: return QStringLiteral("无法打开数据库文件(文件或其文件夹不可读写): %1").arg(file);
+    default: return {};
+    }
+}
+
+// A file the program would otherwise take for a database: refused when it is no SQLite file or is
+// shorter than its header says (without a write-ahead log to recover from, a sound file holds
+// every page its header counts). An empty file holds nothing to lose: a first start that ended
+// before anything was written leaves one.
+void requireSoundSqliteFile(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("无法打开数据库文件(文件或其文件夹不可读写): %1").arg(file));
+    if (in.size() == 0)
+        return;
+    const QByteArray header = in.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        throw DbError(Database::damagedFileMessage(file));
+    auto bigEndian = [&header](int offset, int bytes) {
+        quint64 value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | quint8(header.at(offset + i));
+        return value;
+    };
+    const quint64 pageSize = bigEndian(16, 2) == 1 ? 65536 : bigEndian(16, 2);
+    const quint64 pageCount = bigEndian(28, 4);
+    const bool countIsValid = bigEndian(24, 4) == bigEndian(92, 4);
+    if (QFileInfo(file + QStringLiteral("-wal")).size() > 0 || !countIsValid)
+        return;
+    if (pageSize * pageCount > quint64(in.size()))
+        throw DbError(Database::damagedFileMessage(file));
+}
+
 DbError engineError(const QSqlError &error)
 {
     return DbError(engineText(error), error.nativeErrorCode());
@@ -38,7 +92,42 @@ void bindAll(QSqlQuery &query, const QVariantList &params)
         query.bindValue(i, params.at(i));
 }
 
+// PostgreSQL refuses every statement after a failed one until the transaction (or savepoint) is
+// rolled back, the driver's clean-up of the failed prepared statement included: when the query
+// object went away at once, that clean-up would fail with "current transaction is aborted" on
+// standard error and leave the statement behind on the server. A failed statement is therefore
+// kept until the rollback that ends the failure. The registry finds a statement's Database from
+// its driver, since prepared statements are run without one at hand.
+QMutex g_registryMutex;
+QHash<const QSqlDriver *, Database *> g_databases;
+
 } // namespace
+
+void Database::keepFailedStatement(const QSqlQuery &query)
+{
+    QMutexLocker lock(&g_registryMutex);
+    Database *db = g_databases.value(query.driver());
+    if (db && db->inTransaction() && !db->dialect().isSqlite())
+        db->m_failedStatements.append(query);
+}
+
+void Database::throwFailed(const QSqlQuery &query)
+{
+    keepFailedStatement(query);
+    QString file;
+    {
+        QMutexLocker lock(&g_registryMutex);
+        if (const Database *db = g_databases.value(query.driver()))
+            file = db->m_sqliteFile;
+    }
+    const QString problem = file.isEmpty() ? QString() : sqliteFileProblem(query.lastError(), file);
+    throw problem.isEmpty() ? engineError(query.lastError()) : DbError(problem, query.lastError().nativeErrorCode());
+}
+
+QString Database::damagedFileMessage(const QString &file)
+{
+    return QStringLiteral("数据库文件已损坏或不是本系统的数据库,不能打开: %1").arg(file);
+}
 
 Database::Database(const DatabaseSettings &settings, const QString &dataFolder)
     : m_settings(settings)
@@ -52,6 +141,11 @@ Database::Database(const DatabaseSettings &settings, const QString &dataFolder)
 
 Database::~Database()
 {
+    releaseFailedStatements();
+    {
+        QMutexLocker lock(&g_registryMutex);
+        g_databases.remove(g_databases.key(this));
+    }
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -60,7 +154,7 @@ Database::~Database()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-void Database::openConnection()
+void Database::openConnection(bool refuseForeignFile)
 {
     QSqlDatabase db;
     if (m_settings.engine == DbEngine::Sqlite) {
@@ -77,8 +171,20 @@ void Database::openConnection()
         db.setPassword(m_settings.password);
         db.setConnectOptions(QStringLiteral("connect_timeout=5"));
     }
-    if (!db.open())
-        throw engineError(db.lastError());
+    if (!db.open()) {
+        const QString problem = m_sqliteFile.isEmpty() ? QString() : sqliteFileProblem(db.lastError(), m_sqliteFile);
+        throw problem.isEmpty() ? engineError(db.lastError()) : DbError(problem, db.lastError().nativeErrorCode());
+    }
+    {
+        QMutexLocker lock(&g_registryMutex);
+        g_databases.insert(db.driver(), this);
+    }
+
+    // A file with tables but not this system's is someone else's: never build ours into it (and
+    // look before the journal mode below rewrites its header).
+    if (refuseForeignFile && !hasRows(m_dialect.tableExistsQuery(), {QStringLiteral("T_SchemaVersion")})
+        && hasRows(QStringLiteral("SELECT 1 FROM sqlite_master")))
+        throw DbError(damagedFileMessage(m_sqliteFile));
 
     if (m_settings.engine == DbEngine::Sqlite) {
         // WAL with full synchronisation keeps every committed transaction across a crash or power
@@ -116,9 +222,12 @@ std::unique_ptr<Database> Database::connect(const DatabaseSettings &settings, co
 std::unique_ptr<Database> Database::open(const DatabaseSettings &settings, const QString &dataFolder)
 {
     std::unique_ptr<Database> db(new Database(settings, dataFolder));
-    if (settings.engine == DbEngine::Sqlite)
+    const bool existingFile = settings.engine == DbEngine::Sqlite && QFileInfo::exists(db->m_sqliteFile);
+    if (existingFile)
+        requireSoundSqliteFile(db->m_sqliteFile);
+    else if (settings.engine == DbEngine::Sqlite)
         QDir().mkpath(QFileInfo(db->m_sqliteFile).absolutePath());
-    db->openConnection();
+    db->openConnection(existingFile);
     SchemaBuilder(*db).prepare();
     return db;
 }
@@ -169,7 +278,7 @@ QSqlQuery Database::prepare(const QString &sql) const
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw engineError(query.lastError());
+        throwFailed(query);
     return query;
 }
 
@@ -177,7 +286,7 @@ void Database::execPrepared(QSqlQuery &query, const QVariantList &params)
 {
     bindAll(query, params);
     if (!query.exec())
-        throw engineError(query.lastError());
+        throwFailed(query);
 }
 
 QSqlQuery Database::exec(const QString &sql, const QVariantList &params) const
@@ -186,13 +295,23 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params) const
     query.setForwardOnly(true);
     if (params.isEmpty()) {
         if (!query.exec(sql))
-            throw engineError(query.lastError());
+            throwFailed(query);
         return query;
     }
     if (!query.prepare(sql))
-        throw engineError(query.lastError());
+        throwFailed(query);
     execPrepared(query, params);
     return query;
+}
+
+void Database::releaseFailedStatements()
+{
+    QList<QSqlQuery> released;
+    {
+        QMutexLocker lock(&g_registryMutex);
+        released.swap(m_failedStatements);
+    }
+    // The driver frees them as `released` goes out of scope, now that the engine accepts statements.
 }
 
 RowSet Database::select(const QString &sql, const QVariantList &params, const QStringList &names) const

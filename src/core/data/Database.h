@@ -26,7 +26,8 @@ public:
 
     // Connects as the settings say. A SQLite file that does not exist yet is created together with
     // its folder, schema and seed rows; an existing database is brought up to the current schema.
-    // Throws DbError when the connection or the set-up fails.
+    // Throws DbError when the connection or the set-up fails, and, without writing anything, when an
+    // existing SQLite file is damaged or holds no database of this system.
     static std::unique_ptr<Database> open(const DatabaseSettings &settings, const QString &dataFolder);
 
     // Connects without creating anything; throws DbError when that fails.
@@ -56,6 +57,11 @@ public:
     static void execPrepared(QSqlQuery &query, const QVariantList &params);
 
     int schemaVersion() const;
+
+    // "数据库文件已损坏或不是本系统的数据库,不能打开: <file>"; failures of the SQLite file itself
+    // (damaged, full disk, read-only or unreadable) are reported in such one sentence, not the
+    // engine's text.
+    static QString damagedFileMessage(const QString &file);
     bool inTransaction() const { return m_transactionDepth > 0; }
 
     // Closes the connection so the database underneath can be replaced (restore), then connects
@@ -79,7 +85,11 @@ public:
 private:
     friend class Transaction;
     Database(const DatabaseSettings &settings, const QString &dataFolder);
-    void openConnection();
+    void openConnection(bool refuseForeignFile = false);
+    // Frees the statements that failed inside the transaction just rolled back.
+    void releaseFailedStatements();
+    static void keepFailedStatement(const QSqlQuery &query);
+    [[noreturn]] static void throwFailed(const QSqlQuery &query);
 
     DatabaseSettings m_settings;
     SqlDialect m_dialect;
@@ -90,6 +100,7 @@ private:
     QString m_workstation;
     ChangeNotices m_notices;
     QList<std::pair<DataKind, QString>> m_pendingChanges; // noted inside the open transaction
+    QList<QSqlQuery> m_failedStatements; // failed inside the open transaction, freed at its rollback
 };
 
 } // namespace kesvar

@@ -67,6 +67,18 @@ bool SqlDialect::isUniqueViolation(const DbError &error) const
     return error.nativeCode() == QLatin1String("23505");
 }
 
+bool SqlDialect::asksToRetry(const DbError &error) const
+{
+    // SQLITE_BUSY and SQLITE_LOCKED with their extended codes; SQLSTATE serialization_failure and
+    // deadlock_detected.
+    if (isSqlite()) {
+        bool ok = false;
+        const int primary = error.nativeCode().toInt(&ok) & 0xff;
+        return ok && (primary == 5 || primary == 6);
+    }
+    return error.nativeCode() == QLatin1String("40001") || error.nativeCode() == QLatin1String("40P01");
+}
+
 QString escapeLike(const QString &text)
 {
     QString escaped;

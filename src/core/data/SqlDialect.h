@@ -50,6 +50,9 @@ public:
 
     // True when the engine's error code reports a violated unique index.
     bool isUniqueViolation(const DbError &error) const;
+    // True when the engine gave up on a transaction because of another connection and the same work
+    // may succeed when run again: SQLite busy or locked, PostgreSQL serialization failure or deadlock.
+    bool asksToRetry(const DbError &error) const;
 
 private:
     DbEngine m_engine;

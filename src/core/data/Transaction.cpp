@@ -1,7 +1,10 @@
 #include "data/Transaction.h"
 
 #include "data/Database.h"
+#include "data/DbError.h"
 
+#include <QRandomGenerator>
+#include <QThread>
 #include <utility>
 
 namespace kesvar {
@@ -43,12 +46,32 @@ void Transaction::commit()
         // stays usable, then report the failure.
         m_db.m_pendingChanges.clear();
         try { m_db.exec(QStringLiteral("ROLLBACK")); } catch (...) {}
+        m_db.releaseFailedStatements();
         throw;
     }
     // Announced after the commit, so a window that refreshes on the notice reads the new rows.
     const auto committed = std::exchange(m_db.m_pendingChanges, {});
     for (const auto &[kind, key] : committed)
         emit m_db.m_notices.changed(kind, key);
+}
+
+void Transaction::run(Database &db, const std::function<void()> &work)
+{
+    // Enough for a handful of workstations saving at the same moment; each pause is longer.
+    constexpr int kAttempts = 8;
+    for (int attempt = 1;; ++attempt) {
+        const bool outermost = !db.inTransaction();
+        try {
+            Transaction tx(db);
+            work();
+            tx.commit();
+            return;
+        } catch (const DbError &e) {
+            if (!outermost || attempt >= kAttempts || !db.dialect().asksToRetry(e))
+                throw;
+        }
+        QThread::msleep(QRandomGenerator::global()->bounded(10, 60) * attempt);
+    }
 }
 
 void Transaction::rollback()
@@ -64,6 +87,7 @@ void Transaction::rollback()
         m_db.exec(SqlDialect::rollbackToSavepoint(m_level));
         m_db.exec(SqlDialect::releaseSavepoint(m_level));
     }
+    m_db.releaseFailedStatements();
 }
 
 } // namespace kesvar

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <functional>
 
 namespace kesvar {
 
@@ -19,6 +20,14 @@ public:
 
     void commit();
     void rollback();
+
+    // Runs `work` as one unit of work and commits it. When that unit is the outermost one and the
+    // engine gave up on it because of another connection (SQLite still busy when its wait ran out,
+    // a PostgreSQL serialization failure or deadlock), it is rolled back and run again after a
+    // short random pause, a few times, so such a clash never reaches the user. `work` must therefore
+    // start from its inputs, not from what an abandoned attempt left in memory. Inside an open unit
+    // it runs once: the outermost one decides.
+    static void run(Database &db, const std::function<void()> &work);
 
 private:
     Database &m_db;

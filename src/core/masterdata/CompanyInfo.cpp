@@ -1,6 +1,7 @@
 #include "masterdata/CompanyInfo.h"
 
 #include "data/Database.h"
+#include "data/TextLimits.h"
 #include "data/Transaction.h"
 
 namespace kesvar {
@@ -19,6 +20,8 @@ void CompanyInfo::save(const Company &c)
 {
     const QVariantList values = {c.company.trimmed(), c.contact.trimmed(), c.address.trimmed(), c.zip.trimmed(),
                                  c.tel.trimmed(), c.fax.trimmed(), c.email.trimmed()};
+    TextLimits::require(QStringLiteral("T_Company"),
+                        QStringLiteral("Company, Contact, Address, Zip, Tel, Fax, Email").split(QLatin1Char(',')), values);
     Transaction tx(m_db);
     if (m_db.hasRows(QStringLiteral("SELECT 1 FROM T_Company")))
         m_db.exec(QStringLiteral("UPDATE T_Company SET Company = ?, Contact = ?, Address = ?, Zip = ?, Tel = ?,"

@@ -1,6 +1,7 @@
 #include "masterdata/Dictionaries.h"
 
 #include "data/Database.h"
+#include "data/TextLimits.h"
 
 namespace kesvar {
 
@@ -36,6 +37,8 @@ QStringList Dictionaries::names(const QString &typeCode) const
 
 int Dictionaries::add(const QString &typeCode, const QString &name)
 {
+    TextLimits::require(QStringLiteral("T_Other"), {QStringLiteral("Name"), QStringLiteral("Type")},
+                        {name.trimmed(), typeCode});
     const int id = m_db.scalar(QStringLiteral("INSERT INTO T_Other (Name, Type) VALUES (?, ?) RETURNING ID"),
                                {name.trimmed(), typeCode}).toInt();
     m_db.noteChange(DataKind::Dictionary, typeCode);
@@ -44,6 +47,8 @@ int Dictionaries::add(const QString &typeCode, const QString &name)
 
 void Dictionaries::rename(int id, const QString &typeCode, const QString &name)
 {
+    TextLimits::require(QStringLiteral("T_Other"), {QStringLiteral("Name"), QStringLiteral("Type")},
+                        {name.trimmed(), typeCode});
     m_db.exec(QStringLiteral("UPDATE T_Other SET Name = ?, Type = ? WHERE ID = ?"), {name.trimmed(), typeCode, id});
     m_db.noteChange(DataKind::Dictionary, typeCode);
 }

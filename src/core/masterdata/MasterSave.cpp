@@ -13,9 +13,7 @@ const QString SaveFailedMessage = QStringLiteral("数据出错,数据不能保�
 void run(Database &db, const QString &duplicateMessage, const QString &codeColumn, const std::function<void()> &work)
 {
     try {
-        Transaction tx(db);
-        work();
-        tx.commit();
+        Transaction::run(db, work);
     } catch (const DbError &e) {
         if (db.dialect().isUniqueViolation(e))
             throw ValidationError::duplicate(duplicateMessage, codeColumn);

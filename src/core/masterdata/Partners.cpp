@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/TextLimits.h"
 #include "masterdata/MasterCodes.h"
 #include "masterdata/MasterSave.h"
 #include "masterdata/QuickCode.h"
@@ -21,8 +22,10 @@ Partner normalized(const Partner &input)
 {
     Partner p = input;
     Partners::fields().trim(p);
+    // a search aid: a long name's quick code is kept to its column
     if (p.barCode.isEmpty())
-        p.barCode = QuickCode(p.custName);
+        p.barCode = TextLimits::cut(QuickCode(p.custName),
+                                    TextLimits::maxChars(QStringLiteral("T_Custom"), QStringLiteral("barCode")));
     return p;
 }
 
@@ -123,6 +126,7 @@ void Partners::validate(const Partner &input, bool adding) const
         throw ValidationError(QStringLiteral("请输入编码！!"), QStringLiteral("CustCode"));
     if (p.custName.isEmpty())
         throw ValidationError(QStringLiteral("请输入往来单位名称！!"), QStringLiteral("CustName"));
+    TextLimits::require(fields().table(), fields().editableColumns(), fields().editableValues(p));
     if (adding && codes().taken(p.custCode))
         throw ValidationError::duplicate(kDuplicateCode, QStringLiteral("CustCode"));
 }

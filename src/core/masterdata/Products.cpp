@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/TextLimits.h"
 #include "data/Values.h"
 #include "masterdata/FieldValues.h"
 #include "masterdata/MasterCodes.h"
@@ -27,8 +28,10 @@ Product normalized(const Product &input)
 {
     Product p = input;
     Products::fields().trim(p);
+    // a search aid: a long name's quick code is kept to its column
     if (p.barcode.isEmpty())
-        p.barcode = QuickCode(p.goodsName);
+        p.barcode = TextLimits::cut(QuickCode(p.goodsName),
+                                    TextLimits::maxChars(QStringLiteral("T_Goods"), QStringLiteral("barcode")));
     return p;
 }
 
@@ -148,6 +151,7 @@ void Products::validate(const Product &input, bool adding) const
         throw ValidationError(QStringLiteral("请输入编码！!"), QStringLiteral("GoodsCode"));
     if (p.goodsName.isEmpty())
         throw ValidationError(QStringLiteral("请输入名称！!"), QStringLiteral("GoodsName"));
+    TextLimits::require(fields().table(), fields().editableColumns(), fields().editableValues(p));
     if (p.upnum && p.downnum && *p.upnum < *p.downnum)
         throw ValidationError(QStringLiteral("库存上限不能小于或等于库存下限！!"), QStringLiteral("Upnum"));
     if (adding && codes().taken(p.goodsCode))
@@ -216,9 +220,11 @@ void Products::replaceOpeningStock(const QString &code, const QList<OpeningStock
     QSqlQuery insert = m_db.prepare(QStringLiteral(
         "INSERT INTO T_DepotStart (GoodsCode, StartNum, StartPrice, DepotName, startweight, cjtype)"
         " VALUES (?, ?, ?, ?, ?, ?)"));
-    for (const OpeningStock &o : complete)
+    for (const OpeningStock &o : complete) {
+        TextLimits::require(QStringLiteral("T_DepotStart"), QStringLiteral("cjtype"), o.cjtype);
         Database::execPrepared(insert, {code, o.startNum.value_or(0.0), o.startPrice.value_or(0.0), o.depotName,
                                         o.startWeight.value_or(0.0), o.cjtype});
+    }
 }
 
 MasterCodes Products::codes() const

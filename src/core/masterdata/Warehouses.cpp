@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/TextLimits.h"
 #include "data/Transaction.h"
 #include "users/OperationLog.h"
 
@@ -32,6 +33,7 @@ QStringList Warehouses::names() const
 
 int Warehouses::add(const QString &name)
 {
+    TextLimits::require(QStringLiteral("T_DepotName"), QStringLiteral("DictName"), name.trimmed());
     const int id = m_db.scalar(QStringLiteral("INSERT INTO T_DepotName (DictName, DictType) VALUES (?, ?) RETURNING ID"),
                                {name.trimmed(), DictType}).toInt();
     m_db.noteChange(DataKind::Warehouse, name.trimmed());
@@ -40,6 +42,7 @@ int Warehouses::add(const QString &name)
 
 void Warehouses::rename(int id, const QString &newName)
 {
+    TextLimits::require(QStringLiteral("T_DepotName"), QStringLiteral("DictName"), newName.trimmed());
     Transaction tx(m_db);
     const QVariant old = m_db.scalar(QStringLiteral("SELECT DictName FROM T_DepotName WHERE ID = ?"), {id});
     if (!old.isValid())
@@ -52,6 +55,7 @@ void Warehouses::rename(int id, const QString &newName)
 
 void Warehouses::rename(const QString &oldName, const QString &newName)
 {
+    TextLimits::require(QStringLiteral("T_DepotName"), QStringLiteral("DictName"), newName.trimmed());
     Transaction tx(m_db);
     const QList<int> ids = idsOf(oldName);
     if (ids.isEmpty())

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/SeedData.h"
+#include "data/TextLimits.h"
 #include "data/Transaction.h"
 #include "users/OperationLog.h"
 #include "users/PasswordHash.h"
@@ -128,6 +129,8 @@ int OperatorAccounts::add(const OperatorInput &input)
         throw RuleError(NameMissingMessage);
     if (input.role.isEmpty())
         throw RuleError(RoleMissingMessage);
+    TextLimits::require(QStringLiteral("T_User"), {QStringLiteral("UserName"), QStringLiteral("PartName"),
+                        QStringLiteral("Remark")}, {name, input.role, input.remark});
     if (m_db.hasRows(QStringLiteral("SELECT 1 FROM T_User WHERE UserName = ?"), {name}))
         throw RuleError(DuplicateNameMessage);
 
@@ -159,6 +162,8 @@ void OperatorAccounts::update(int userId, const OperatorInput &input, const Auth
 {
     if (userId == AdministratorId)
         throw RuleError(AdminNotEditableMessage);
+    TextLimits::require(QStringLiteral("T_User"), {QStringLiteral("PartName"), QStringLiteral("Remark")},
+                        {input.role, input.remark});
     Transaction tx(m_db);
     const RowSet stored = operatorRow(userId);
     if (stored.isEmpty())

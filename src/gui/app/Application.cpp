@@ -54,7 +54,15 @@ int runApplication(int argc, char *argv[])
     TFrm_Splash splash(folder);
     splash.showNow();
 
-    AppHome home(folder);
+    std::unique_ptr<AppHome> folderSettings;
+    try {
+        folderSettings = std::make_unique<AppHome>(folder);
+    } catch (const DbError &e) {
+        splash.close();
+        GuiApplication::showUncaughtError(QStringLiteral("错误"), e.text());
+        return 1;
+    }
+    AppHome &home = *folderSettings;
     LogFile::install(home.folder().path());
     const std::unique_ptr<Database> db = StartUp::connectDatabase(home, splash);
     if (!db)

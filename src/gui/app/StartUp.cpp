@@ -21,7 +21,7 @@ std::unique_ptr<Database> connectDatabase(AppHome &home, TFrm_Splash &splash)
             QMessageBox question(QMessageBox::Information, QStringLiteral("失败"),
                                  QStringLiteral("连接数据库失败,要重新配置数据库吗?"),
                                  QMessageBox::Yes | QMessageBox::No, &splash);
-            question.setDetailedText(e.text());
+            question.setInformativeText(e.text()); // what is wrong, e.g. a damaged database file
             if (question.exec() != QMessageBox::Yes)
                 return nullptr;
             DatabaseSettingsDialog settings(home.databaseSettings(), home.folder().path(), &splash);

@@ -140,3 +140,27 @@ TEST(StartUp, AFailedConnectionAsksForSettingsAndTriesAgain)
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_User")).toInt(), 1) << "created with its seed rows";
     }
 }
+
+// A file in place of the database that is no sound database of this system: the question names
+// it, and it is left exactly as it was, never replaced by a new empty database.
+TEST(StartUp, ADamagedDatabaseFileIsNamedAndLeftAsItIs)
+{
+    QTemporaryDir dir;
+    AppHome home(dir.path());
+    const QString file = home.databaseSettings().sqliteFilePath(dir.path());
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QByteArray note = "the database is on the server now\n";
+    {
+        QFile text(file);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write(note);
+    }
+    TFrm_Splash splash(dir.path());
+    test::ModalCatcher answerNo(QMessageBox::No);
+    EXPECT_EQ(StartUp::connectDatabase(home, splash), nullptr);
+    ASSERT_EQ(answerNo.seen().size(), 1);
+    EXPECT_EQ(answerNo.seen().last().informativeText, Database::damagedFileMessage(file));
+    QFile text(file);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), note);
+}

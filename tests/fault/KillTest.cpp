@@ -1,0 +1,214 @@
+#include "CliTestSupport.h"
+
+#include "data/Database.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <iostream>
+
+using namespace kesvar;
+using namespace kesvar::test;
+
+// Saves killed with SIGKILL at random moments, as a power cut or a killed program would end them.
+// After every kill the database must be sound and every unit of work either wholly there or
+// wholly absent: a bill with all its lines and its price memory, a product with all its opening
+// stock, a warehouse rename carried into every table that names the warehouse.
+
+namespace {
+
+constexpr int kBillLines = 50;
+constexpr int kProductsOnBills = 10;
+const QStringList kWarehouseNames = {QStringLiteral("甲库"), QStringLiteral("乙库")}; // renamed back and forth
+
+class KillFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(m_home.run({"init"}).exitCode, 0);
+        for (const char *name : {"一号库", "二号库", "甲库"})
+            ASSERT_EQ(m_home.run({"warehouse", "add", name}).exitCode, 0);
+        for (int i = 0; i < kProductsOnBills; ++i)
+            ASSERT_EQ(m_home.run({"product", "add", "-"}, productJson(QStringLiteral("G%1").arg(i), QStringLiteral("钢材%1").arg(i), 5)).exitCode, 0);
+        ASSERT_EQ(m_home.run({"product", "add", "-"}, productJson(QStringLiteral("K1"), versionedName(0), 0)).exitCode, 0);
+        // a bill in the warehouse that is renamed, so the rename has rows to carry
+        QJsonObject bill = billJson(QStringLiteral("开户客户"));
+        bill.insert("DepotName", kWarehouseNames.first());
+        ASSERT_EQ(m_home.run({"bill", "save", "-"}, QJsonDocument(bill).toJson()).exitCode, 0);
+    }
+
+    static QString versionedName(int version) { return QStringLiteral("K1 第%1版").arg(version); }
+
+    // A product with opening stock of `figure` in both numbered warehouses (the third gets zeros).
+    static QByteArray productJson(const QString &code, const QString &name, int figure)
+    {
+        QJsonArray opening;
+        for (const char *depot : {"一号库", "二号库"})
+            opening.append(QJsonObject{{"DepotName", depot}, {"StartNum", figure}, {"startweight", figure * 2.5},
+                                       {"StartPrice", 3000 + figure}, {"cjtype", "重量"}});
+        return QJsonDocument(QJsonObject{{"GoodsCode", code}, {"GoodsName", name}, {"opening", opening}}).toJson();
+    }
+
+    static QJsonObject billJson(const QString &partner)
+    {
+        QJsonArray lines;
+        for (int i = 0; i < kBillLines; ++i)
+            lines.append(QJsonObject{{"GoodsCode", QStringLiteral("G%1").arg(i % kProductsOnBills)},
+                                     {"Number", i + 1}, {"weight", (i + 1) * 1.5}, {"Price", 100 + i}});
+        return {{"BillType", "采购入库"}, {"AddDate", "2026-03-05"}, {"CustName", partner}, {"DepotName", "一号库"},
+                {"lines", lines}};
+    }
+
+    std::unique_ptr<Database> openDb() const
+    {
+        return Database::connect(AppHome(m_home.path()).databaseSettings(), m_home.path());
+    }
+
+    // Every finding that shows a unit of work half done (or a damaged file).
+    QStringList partialResults() const
+    {
+        QStringList found;
+        auto db = openDb();
+        const QString integrity = db->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        if (integrity != QLatin1String("ok"))
+            found << QStringLiteral("integrity_check: ") + integrity;
+        auto count = [&](const char *sql, const QVariantList &params = {}) {
+            return db->scalar(QString::fromLatin1(sql), params).toInt();
+        };
+        if (int n = count("SELECT COUNT(*) FROM T_BillDetail d WHERE NOT EXISTS"
+                          " (SELECT 1 FROM T_Bill b WHERE b.BillCode = d.BillCode)"))
+            found << QStringLiteral("%1 lines without their bill").arg(n);
+        const RowSet bills = db->select(QStringLiteral(
+            "SELECT b.BillCode, b.CustName, (SELECT COUNT(*) FROM T_BillDetail d WHERE d.BillCode = b.BillCode),"
+            " (SELECT COUNT(*) FROM T_momeryprice m WHERE m.CustName = b.CustName) FROM T_Bill b"));
+        for (int r = 0; r < bills.rowCount(); ++r) {
+            if (bills.value(r, 2).toInt() != kBillLines || bills.value(r, 3).toInt() != kProductsOnBills)
+                found << QStringLiteral("bill %1 with %2 lines and %3 remembered prices")
+                             .arg(bills.value(r, 0).toString()).arg(bills.value(r, 2).toInt()).arg(bills.value(r, 3).toInt());
+        }
+        if (int n = count("SELECT COUNT(DISTINCT CustName) FROM T_momeryprice m WHERE NOT EXISTS"
+                          " (SELECT 1 FROM T_Bill b WHERE b.CustName = m.CustName)"))
+            found << QStringLiteral("%1 partners with remembered prices of no bill").arg(n);
+
+        const int warehouses = count("SELECT COUNT(*) FROM T_DepotName");
+        if (int n = count("SELECT COUNT(*) FROM T_DepotStart s WHERE NOT EXISTS"
+                          " (SELECT 1 FROM T_Goods g WHERE g.GoodsCode = s.GoodsCode)"))
+            found << QStringLiteral("%1 opening-stock rows without their product").arg(n);
+        if (int n = count("SELECT COUNT(*) FROM T_Goods g WHERE (SELECT COUNT(*) FROM T_DepotStart s"
+                          " WHERE s.GoodsCode = g.GoodsCode) <> ?", {warehouses}))
+            found << QStringLiteral("%1 products without opening stock in every warehouse").arg(n);
+        const QString k1Name = db->scalar(QStringLiteral("SELECT GoodsName FROM T_Goods WHERE GoodsCode = 'K1'")).toString();
+        const int version = k1Name.section(QStringLiteral("第"), 1).section(QStringLiteral("版"), 0, 0).toInt();
+        if (int n = count("SELECT COUNT(*) FROM T_DepotStart WHERE GoodsCode = 'K1' AND DepotName IN ('一号库', '二号库')"
+                          " AND StartNum <> ?", {version}))
+            found << QStringLiteral("product %1 with %2 opening figures of another version").arg(k1Name).arg(n);
+
+        const QString current = currentWarehouseName(*db);
+        if (current.isEmpty())
+            found << QStringLiteral("the renamed warehouse is gone or there twice");
+        const QString other = current == kWarehouseNames.at(0) ? kWarehouseNames.at(1) : kWarehouseNames.at(0);
+        if (int n = count("SELECT (SELECT COUNT(*) FROM T_DepotStart WHERE DepotName = ?)"
+                          " + (SELECT COUNT(*) FROM T_Bill WHERE DepotName = ?)", {other, other}))
+            found << QStringLiteral("%1 rows still naming %2 after the rename").arg(n).arg(other);
+        if (count("SELECT COUNT(*) FROM T_Bill WHERE DepotName = ?", {current}) != 1)
+            found << QStringLiteral("the bill of the renamed warehouse lost its warehouse");
+        return found;
+    }
+
+    static QString currentWarehouseName(const Database &db)
+    {
+        const RowSet rows = db.select(QStringLiteral("SELECT DictName FROM T_DepotName WHERE DictName IN (?, ?)"),
+                                      {kWarehouseNames.at(0), kWarehouseNames.at(1)});
+        return rows.rowCount() == 1 ? rows.value(0, 0).toString() : QString();
+    }
+
+    CliHome m_home;
+};
+
+// One save through kesvar-cli, with what it needs on standard input.
+struct Save
+{
+    const char *what;
+    QStringList args;
+    QByteArray input;
+};
+
+} // namespace
+
+TEST_F(KillFixture, KilledSavesLeaveEachUnitOfWorkWholeOrAbsent)
+{
+    QRandomGenerator random(20260305);
+    int serial = 0;
+    auto nextSave = [&](int kind) -> Save {
+        ++serial;
+        switch (kind) {
+        case 0:
+            return {"bill", {"bill", "save", "-"},
+                    QJsonDocument(billJson(QStringLiteral("客户%1").arg(serial))).toJson()};
+        case 1:
+            return {"new product", {"product", "add", "-"},
+                    productJson(QStringLiteral("N%1").arg(serial), QStringLiteral("新钢材%1").arg(serial), serial)};
+        case 2: {
+            QJsonObject edit = QJsonDocument::fromJson(productJson(QStringLiteral("K1"), versionedName(serial), serial)).object();
+            edit.remove("GoodsCode");
+            return {"product edit", {"product", "edit", "K1", "-"}, QJsonDocument(edit).toJson()};
+        }
+        default: {
+            const QString from = currentWarehouseName(*openDb());
+            const QString to = from == kWarehouseNames.at(0) ? kWarehouseNames.at(1) : kWarehouseNames.at(0);
+            return {"warehouse rename", {"warehouse", "rename", from, to}, {}};
+        }
+        }
+    };
+    constexpr int kKinds = 4;
+
+    // How long each kind of save runs when left alone: the kills fall anywhere in that time.
+    qint64 runtimeMs[kKinds] = {};
+    for (int kind = 0; kind < kKinds; ++kind) {
+        const Save save = nextSave(kind);
+        QElapsedTimer timer;
+        timer.start();
+        const CliResult result = m_home.run(save.args, save.input);
+        ASSERT_EQ(result.exitCode, 0) << save.what << ": " << result.err.toStdString();
+        runtimeMs[kind] = std::max<qint64>(timer.elapsed(), 2);
+    }
+    ASSERT_EQ(partialResults(), QStringList());
+
+    int kills = 0;
+    int finished = 0;
+    QStringList partials;
+    QElapsedTimer clock;
+    clock.start();
+    while (kills < 120 && clock.elapsed() < 80000) {
+        const int kind = random.bounded(kKinds);
+        const Save save = nextSave(kind);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("KESVAR_HOME"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(KESVAR_CLI_PATH), QStringList{QStringLiteral("--home"), m_home.path()} + save.args);
+        process.write(save.input);
+        process.closeWriteChannel();
+        // most of the first quarter is the program starting, before the database is opened
+        const int delay = random.bounded(int(runtimeMs[kind] / 4), int(runtimeMs[kind] * 11 / 10) + 1);
+        if (process.waitForFinished(delay)) {
+            ++finished;
+        } else {
+            process.kill(); // SIGKILL: nothing of the program runs any more
+            process.waitForFinished();
+            ++kills;
+        }
+        for (const QString &finding : partialResults())
+            partials << QStringLiteral("%1 killed after %2 ms: %3").arg(QLatin1String(save.what)).arg(delay).arg(finding);
+    }
+    EXPECT_GE(kills, 100);
+    EXPECT_EQ(partials, QStringList());
+    std::cout << "[ figures  ] " << kills << " kills (" << finished << " saves finished first), " << partials.size()
+              << " partial results; undisturbed runs took " << runtimeMs[0] << ", " << runtimeMs[1] << ", "
+              << runtimeMs[2] << " and " << runtimeMs[3] << " ms" << std::endl;
+}
