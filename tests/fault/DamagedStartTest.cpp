@@ -171,8 +171,9 @@ TEST(DamagedStart, EachBadFileIsNamedInOneSentenceAndNothingChanges)
         EXPECT_EQ(result.exitCode, 3) << result.out.toStdString();
         EXPECT_EQ(result.err.trimmed().toStdString(),
                   QString(c.message).replace(QStringLiteral("%1"), dbFile).replace(QStringLiteral("%2"), config).toStdString());
-        if (c.untouched)
+        if (c.untouched) {
             EXPECT_EQ(snapshot(home.path()), before) << "a file was changed or created";
+        }
         if (result.exitCode == 3)
             ++refused;
 

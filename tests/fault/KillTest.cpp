@@ -212,3 +212,86 @@ TEST_F(KillFixture, KilledSavesLeaveEachUnitOfWorkWholeOrAbsent)
               << " partial results; undisturbed runs took " << runtimeMs[0] << ", " << runtimeMs[1] << ", "
               << runtimeMs[2] << " and " << runtimeMs[3] << " ms" << std::endl;
 }
+
+namespace {
+
+// What a data initialisation of bills and products touches, counted.
+struct ClearedTables
+{
+    int bills = 0, lines = 0, products = 0, openingRows = 0;
+    bool operator==(const ClearedTables &) const = default;
+    bool empty() const { return *this == ClearedTables{}; }
+};
+
+class ClearDataKillFixture : public KillFixture
+{
+protected:
+    ClearedTables counts() const
+    {
+        auto db = openDb();
+        auto count = [&](const char *table) {
+            return db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+        };
+        return {count("T_Bill"), count("T_BillDetail"), count("T_Goods"), count("T_DepotStart")};
+    }
+
+    // Products and a bill again after a finished initialisation emptied them.
+    void refill()
+    {
+        for (int i = 0; i < kProductsOnBills; ++i)
+            ASSERT_EQ(m_home.run({"product", "add", "-"}, productJson(QStringLiteral("G%1").arg(i), QStringLiteral("钢材%1").arg(i), 5)).exitCode, 0);
+        ASSERT_EQ(m_home.run({"bill", "save", "-"}, QJsonDocument(billJson(QStringLiteral("客户"))).toJson()).exitCode, 0);
+    }
+
+    const QStringList m_clearArgs{QStringLiteral("cleardata"), QStringLiteral("业务单据"), QStringLiteral("钢材资料及期初库存")};
+};
+
+} // namespace
+
+// The ticked actions of one initialisation run in one transaction: a kill leaves bills and products
+// all there or all gone, never bills without products or lines without bills.
+TEST_F(ClearDataKillFixture, KilledInitialisationClearsEverythingTickedOrNothing)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const CliResult undisturbed = m_home.run(m_clearArgs);
+    ASSERT_EQ(undisturbed.exitCode, 0) << undisturbed.err.toStdString();
+    const qint64 runtimeMs = std::max<qint64>(timer.elapsed(), 2);
+    ASSERT_TRUE(counts().empty());
+
+    QRandomGenerator random(20260306);
+    int kills = 0;
+    int finished = 0;
+    QStringList partials;
+    QElapsedTimer clock;
+    clock.start();
+    while (kills < 25 && clock.elapsed() < 30000) {
+        if (counts().empty())
+            refill();
+        const ClearedTables before = counts();
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("KESVAR_HOME"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(KESVAR_CLI_PATH), QStringList{QStringLiteral("--home"), m_home.path()} + m_clearArgs);
+        const int delay = random.bounded(int(runtimeMs / 4), int(runtimeMs * 11 / 10) + 1);
+        if (process.waitForFinished(delay)) {
+            ++finished;
+        } else {
+            process.kill();
+            process.waitForFinished();
+            ++kills;
+        }
+        const ClearedTables after = counts();
+        if (!(after == before) && !after.empty())
+            partials << QStringLiteral("killed after %1 ms: %2 bills, %3 lines, %4 products, %5 opening rows")
+                            .arg(delay).arg(after.bills).arg(after.lines).arg(after.products).arg(after.openingRows);
+        const QString integrity = openDb()->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        if (integrity != QLatin1String("ok"))
+            partials << QStringLiteral("integrity_check after %1 ms: %2").arg(delay).arg(integrity);
+    }
+    EXPECT_GE(kills, 10);
+    EXPECT_EQ(partials, QStringList());
+    std::cout << "[ figures  ] " << kills << " initialisations killed (" << finished << " finished first), "
+              << partials.size() << " partial results; an undisturbed one took " << runtimeMs << " ms" << std::endl;
+}
