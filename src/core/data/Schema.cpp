@@ -132,4 +132,15 @@ const TableDef *table(const QString &name)
     return nullptr;
 }
 
+int textLength(const QString &tableName, const QString &column)
+{
+    const TableDef *def = table(tableName);
+    if (!def)
+        return 0;
+    for (const ColumnDef &c : def->columns)
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return c.type == ColumnType::Text || c.type == ColumnType::CaseInsensitiveText ? c.size : 0;
+    return 0;
+}
+
 } // namespace kesvar::Schema

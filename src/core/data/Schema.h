@@ -46,6 +46,8 @@ constexpr int CurrentVersion = 3;
 const std::vector<TableDef> &tables();
 const std::vector<IndexDef> &indexes();
 const TableDef *table(const QString &name);
+// The declared size of a text column, 0 for any other column or an unknown table or column.
+int textLength(const QString &table, const QString &column);
 
 } // namespace Schema
 } // namespace kesvar

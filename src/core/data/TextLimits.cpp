@@ -49,17 +49,6 @@ QString key(const QString &table, const QString &column)
     return (table + QLatin1Char('.') + column).toCaseFolded();
 }
 
-int declaredChars(const QString &table, const QString &column)
-{
-    const TableDef *def = Schema::table(table);
-    if (!def)
-        return 0;
-    for (const ColumnDef &c : def->columns)
-        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
-            return c.type == ColumnType::Text || c.type == ColumnType::CaseInsensitiveText ? c.size : 0;
-    return 0;
-}
-
 } // namespace
 
 int charCount(const QString &text)
@@ -82,12 +71,12 @@ QString cut(const QString &text, int maxChars)
 
 int maxChars(const QString &table, const QString &column)
 {
-    int limit = declaredChars(table, column);
+    int limit = Schema::textLength(table, column);
     for (const auto &[from, into] : kCopiedInto) {
         if (key(table, column) != QString::fromLatin1(from).toCaseFolded())
             continue;
         const QString target = QString::fromLatin1(into);
-        const int copyLimit = declaredChars(target.section(QLatin1Char('.'), 0, 0), target.section(QLatin1Char('.'), 1));
+        const int copyLimit = Schema::textLength(target.section(QLatin1Char('.'), 0, 0), target.section(QLatin1Char('.'), 1));
         if (copyLimit > 0)
             limit = limit > 0 ? std::min(limit, copyLimit) : copyLimit;
     }

@@ -1,22 +1,10 @@
 #include "masterdata/FieldTable.h"
 
 #include "data/DbError.h"
-#include "data/Schema.h"
 #include "data/Values.h"
 #include "masterdata/FieldValues.h"
 
 namespace kesvar::FieldTableSupport {
-
-int schemaLength(const QString &table, const QString &column)
-{
-    const TableDef *def = Schema::table(table);
-    if (!def)
-        return 0;
-    for (const ColumnDef &c : def->columns)
-        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
-            return c.type == ColumnType::Text || c.type == ColumnType::CaseInsensitiveText ? c.size : 0;
-    return 0;
-}
 
 std::optional<double> numberFromText(const QString &text, const QString &column)
 {

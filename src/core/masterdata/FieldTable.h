@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RowSet.h"
+#include "data/Schema.h"
 
 #include <QDate>
 #include <QString>
@@ -98,8 +99,6 @@ void set(const Field<Record> &field, Record &record, const QString &text);
 namespace kesvar {
 
 namespace FieldTableSupport {
-// The column's size in the schema description for a text column, 0 for every other.
-int schemaLength(const QString &table, const QString &column);
 std::optional<double> numberFromText(const QString &text, const QString &column);
 QDate dateFromText(const QString &text, const QString &column);
 bool boolFromText(const QString &text, const QString &column);
@@ -141,7 +140,7 @@ FieldTable<Record>::FieldTable(QString table, QString flagColumn, std::vector<Fi
     : m_table(std::move(table)), m_flagColumn(std::move(flagColumn)), m_fields(std::move(fields))
 {
     for (Field<Record> &f : m_fields)
-        f.length = FieldTableSupport::schemaLength(m_table, f.column);
+        f.length = Schema::textLength(m_table, f.column);
 }
 
 template<typename Record>
