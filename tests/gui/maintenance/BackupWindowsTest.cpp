@@ -1,4 +1,5 @@
 #include "ModalCatcher.h"
+#include "SessionFixture.h"
 
 #include "app/AppHome.h"
 #include "app/Session.h"
@@ -17,25 +18,18 @@ using namespace kesvar::gui;
 
 namespace {
 
-class BackupWindowsTest : public ::testing::Test
+class BackupWindowsTest : public kesvar::test::SessionFixture
 {
 protected:
     void SetUp() override
     {
-        m_home = std::make_unique<AppHome>(m_dir.path());
-        m_db = m_home->openDatabase();
-        m_session.home = m_home.get();
-        m_session.db = m_db.get();
+        SessionFixture::SetUp();
         m_db->exec(QStringLiteral("INSERT INTO T_DepotName (DictName, DictType) VALUES ('一号库', 'DepotName')"));
     }
 
     int warehouses() { return m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_DepotName")).toInt(); }
 
-    QTemporaryDir m_dir;
     QTemporaryDir m_backups;
-    std::unique_ptr<AppHome> m_home;
-    std::unique_ptr<Database> m_db;
-    Session m_session;
 };
 
 TEST_F(BackupWindowsTest, BackupThenRestoreThroughTheDialogsAndTheConnectionKeepsWorking)

@@ -1,3 +1,4 @@
+#include "SessionFixture.h"
 #include "app/AppHome.h"
 #include "app/Session.h"
 #include "data/Database.h"
@@ -20,15 +21,12 @@ using namespace kesvar::gui;
 
 namespace {
 
-class OptionDialogTest : public ::testing::Test
+class OptionDialogTest : public kesvar::test::SessionFixture
 {
 protected:
     void SetUp() override
     {
-        m_home = std::make_unique<AppHome>(m_dir.path());
-        m_db = m_home->openDatabase();
-        m_session.home = m_home.get();
-        m_session.db = m_db.get();
+        SessionFixture::SetUp();
         m_session.options = Options(*m_db).load();
     }
 
@@ -51,10 +49,6 @@ protected:
         });
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<AppHome> m_home;
-    std::unique_ptr<Database> m_db;
-    Session m_session;
     QString m_question;
 };
 

@@ -1,4 +1,5 @@
 #include "ModalCatcher.h"
+#include "SessionFixture.h"
 
 #include "app/AppHome.h"
 #include "app/Session.h"
@@ -20,17 +21,9 @@ using namespace kesvar::gui;
 
 namespace {
 
-class OperatorWindowsTest : public ::testing::Test
+class OperatorWindowsTest : public kesvar::test::SessionFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_home = std::make_unique<AppHome>(m_dir.path());
-        m_db = m_home->openDatabase();
-        m_session.home = m_home.get();
-        m_session.db = m_db.get();
-    }
-
     QTreeWidgetItem *find(QTreeWidget *tree, const QString &code)
     {
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -38,11 +31,6 @@ protected:
                 return *it;
         return nullptr;
     }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<AppHome> m_home;
-    std::unique_ptr<Database> m_db;
-    Session m_session;
 };
 
 TEST_F(OperatorWindowsTest, AdministratorIsRefusedAndTheRolePageOnlyEdits)
