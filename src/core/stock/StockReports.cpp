@@ -57,6 +57,21 @@ MovementScope periodScope(const StockFilter &f)
     return scope;
 }
 
+// Count, weight, value at cost and priced quantity per product over `scope`: the balances of the
+// ledger and the summary.
+QHash<QString, StockFigures> costSumsByProduct(const Database &db, const MovementScope &scope)
+{
+    static const QStringList sums{QStringLiteral("SUM(number * sign) AS n"), QStringLiteral("SUM(weight * sign) AS w"),
+                                  QStringLiteral("SUM(cbPrice * q * sign) AS v"), QStringLiteral("SUM(q * sign) AS pq")};
+    QHash<QString, StockFigures> figures;
+    const BoundSql statement = StockMovements::sums(db.dialect(), scope, {QStringLiteral("goodscode")}, sums);
+    QSqlQuery query = db.exec(statement.sql, statement.params);
+    while (query.next())
+        figures.insert(query.value(0).toString(), {query.value(1).toDouble(), query.value(2).toDouble(),
+                                                   query.value(3).toDouble(), query.value(4).toDouble()});
+    return figures;
+}
+
 QStringList sortedKeys(const QHash<QString, StockFigures> &figures)
 {
     QStringList codes = figures.keys();
@@ -123,18 +138,9 @@ RowSet StockReports::ledger(const StockFilter &filter) const
 {
     // Balances at cost like every stock value (a sale at its selling price would leave nonsense in
     // the closing value); the movement rows show the bills' own prices and amounts.
-    const QStringList balanceSums{QStringLiteral("SUM(number * sign) AS n"), QStringLiteral("SUM(weight * sign) AS w"),
-                                  QStringLiteral("SUM(cbPrice * q * sign) AS v"), QStringLiteral("SUM(q * sign) AS pq")};
     MovementScope before = periodScope(filter);
     before.to = filter.from.addDays(-1);
-    QHash<QString, StockFigures> balance;
-    {
-        const BoundSql statement = StockMovements::sums(m_db.dialect(), before, {QStringLiteral("goodscode")}, balanceSums);
-        QSqlQuery query = m_db.exec(statement.sql, statement.params);
-        while (query.next())
-            balance.insert(query.value(0).toString(), {query.value(1).toDouble(), query.value(2).toDouble(),
-                                                       query.value(3).toDouble(), query.value(4).toDouble()});
-    }
+    const QHash<QString, StockFigures> balance = costSumsByProduct(m_db, before);
     MovementScope period = periodScope(filter);
     period.from = filter.from;
     period.to = filter.to;
@@ -189,17 +195,6 @@ RowSet StockReports::ledger(const StockFilter &filter) const
 
 RowSet StockReports::summary(const StockFilter &filter) const
 {
-    const QStringList costSums{QStringLiteral("SUM(number * sign) AS n"), QStringLiteral("SUM(weight * sign) AS w"),
-                               QStringLiteral("SUM(cbPrice * q * sign) AS v"), QStringLiteral("SUM(q * sign) AS pq")};
-    auto sumsOf = [&](const MovementScope &scope) {
-        QHash<QString, StockFigures> figures;
-        const BoundSql statement = StockMovements::sums(m_db.dialect(), scope, {QStringLiteral("goodscode")}, costSums);
-        QSqlQuery query = m_db.exec(statement.sql, statement.params);
-        while (query.next())
-            figures.insert(query.value(0).toString(), {query.value(1).toDouble(), query.value(2).toDouble(),
-                                                       query.value(3).toDouble(), query.value(4).toDouble()});
-        return figures;
-    };
     MovementScope before = periodScope(filter);
     before.to = filter.from.addDays(-1);
     MovementScope in = periodScope(filter);
@@ -208,7 +203,8 @@ RowSet StockReports::summary(const StockFilter &filter) const
     in.direction = 1;
     MovementScope out = in;
     out.direction = -1;
-    const QHash<QString, StockFigures> opening = sumsOf(before), receipts = sumsOf(in), issues = sumsOf(out);
+    const QHash<QString, StockFigures> opening = costSumsByProduct(m_db, before), receipts = costSumsByProduct(m_db, in),
+                                       issues = costSumsByProduct(m_db, out);
     QHash<QString, StockFigures> fifoFigures;
     if (m_method == CostMethod::Fifo) {
         MovementScope upToEnd = periodScope(filter);
