@@ -4,6 +4,7 @@
 #include "bills/BillStore.h"
 #include "bills/BillTypes.h"
 #include "bills/PriceMemory.h"
+#include "data/BillLineCopies.h"
 #include "data/Database.h"
 #include "data/TextLimits.h"
 #include "data/Transaction.h"
@@ -140,6 +141,7 @@ SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
                                            line.cjtype(), today);
         const QString totalBefore = isNew ? QString() : storedTotal(m_db, header.billCode);
         writeLines(header.billCode, outcome.bill.lines, isNew);
+        BillLineCopies::refresh(m_db, header.billCode);
         OperationLog(m_db).write(isNew ? OperationLog::Added : OperationLog::Edited, DataKind::Bill, header.billCode,
                                  isNew ? QStringLiteral("金额 %1").arg(storedTotal(m_db, header.billCode))
                                        : QStringLiteral("金额 %1 → %2").arg(totalBefore, storedTotal(m_db, header.billCode)));

@@ -32,7 +32,12 @@ std::vector<TableDef> buildTables()
     t.push_back({"T_BillDetail", {
         id("BillDetailID"), text("BillCode"), text("GoodsCode"), text("GoodsName"), text("GoodsUnit"),
         text("Units", 20), dbl("Number"), dbl("Price"), dbl("Money"), integer("f_flag"), text("GoodsCz"),
-        text("GoodsCd"), dbl("weight"), text("memo"), text("Cjtype"), dbl("hxl"), dbl("cbprice")}});
+        text("GoodsCd"), dbl("weight"), text("memo"), text("Cjtype"), dbl("hxl"), dbl("cbprice"),
+        // Copies of the bill's AddDate, sign and DepotName, and for a transfer its receiving warehouse
+        // (NULL on other bills), kept by BillLineCopies: stock figures over millions of lines then
+        // need no look-up of each line's bill.
+        since(4, date("AddDate")), since(4, integer("sign")), since(4, text("DepotName")),
+        since(4, text("ToDepot", 200))}});
     t.push_back({"T_Goods", {
         id("GoodsID"), text("GoodsCode"), text("GoodsName"), text("GoodsUnit"), text("Units"),
         text("barcode"), text("goodstype"), text("goodscz"), text("goodscd"), dbl("Dprice"), dbl("Gprice"),
@@ -104,9 +109,13 @@ std::vector<IndexDef> buildIndexes()
         {"IX_FieldShow_TableName", "T_FieldShow", "TableName", false, 2},
         {"IX_momeryprice_Key", "T_momeryprice", "GoodsCode, CustName, Sort", false, 2},
         {"IX_OperationLog_LogTime", "T_OperationLog", "LogTime", false, 3},
-        // Stock figures read a product's lines and each line's bill header from these alone.
-        {"IX_BillDetail_Stock", "T_BillDetail", "GoodsCode, BillCode, Number, weight, cbprice, Cjtype, Price", false, 3},
-        {"IX_Bill_Stock", "T_Bill", "BillCode, AddDate, sign, DepotName, diaobo", false, 3},
+        // Stock figures read lines through the header until the lines carried their own copies.
+        {"IX_BillDetail_Stock", "T_BillDetail", "GoodsCode, BillCode, Number, weight, cbprice, Cjtype, Price", false, 3, 4},
+        {"IX_Bill_Stock", "T_Bill", "BillCode, AddDate, sign, DepotName, diaobo", false, 3, 4},
+        // Every stock figure reads this alone: a product's movements in date and entry order (the
+        // order first in, first out consumes them), with all they carry.
+        {"IX_BillDetail_Movement", "T_BillDetail",
+         "GoodsCode, AddDate, BillDetailID, sign, Number, weight, cbprice, Cjtype, DepotName, ToDepot", false, 4},
     };
 }
 

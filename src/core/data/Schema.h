@@ -34,14 +34,16 @@ struct IndexDef
     QString columns; // comma separated
     bool unique = false;
     int since = 1;
+    int until = 0; // dropped by this version (0: kept)
 };
 
 namespace Schema {
 
 // Version 1: the tables and the unique keys. Version 2: indexes for bill lookups and reports.
 // Version 3: the pricing basis of a remembered price; the operation log; covering indexes for the
-// stock figures.
-constexpr int CurrentVersion = 3;
+// stock figures. Version 4: each bill line carries its bill's date, sign and warehouses, so stock
+// figures read the lines alone.
+constexpr int CurrentVersion = 4;
 
 const std::vector<TableDef> &tables();
 const std::vector<IndexDef> &indexes();

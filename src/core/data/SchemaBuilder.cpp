@@ -1,5 +1,6 @@
 #include "data/SchemaBuilder.h"
 
+#include "data/BillLineCopies.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
@@ -60,7 +61,11 @@ void SchemaBuilder::createObjects(int fromVersion, int toVersion)
                 m_db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table.name, columnSql(column)));
     }
     for (const IndexDef &index : Schema::indexes()) {
-        if (index.since <= fromVersion || index.since > toVersion)
+        const bool existed = index.since <= fromVersion && (index.until == 0 || index.until > fromVersion);
+        const bool wanted = index.since <= toVersion && (index.until == 0 || index.until > toVersion);
+        if (existed && !wanted)
+            m_db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index.name));
+        if (existed || !wanted)
             continue;
         m_db.exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                       .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, index.table,
@@ -105,6 +110,8 @@ void SchemaBuilder::prepare()
         ensureCaseInsensitiveType();
         Transaction tx(m_db);
         createObjects(installed, Schema::CurrentVersion);
+        if (installed < 4)
+            BillLineCopies::refreshAll(m_db);
         recreateViews();
         SeedData(m_db).addRowsIntroducedAfter(installed);
         setVersion(Schema::CurrentVersion);

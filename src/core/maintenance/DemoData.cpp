@@ -77,7 +77,8 @@ public:
     }
 
 private:
-    static constexpr int BillsPerBatch = 25;
+    // Lines per multi-row insert: well inside either engine's limit on bound values per statement.
+    static constexpr int LinesPerBatch = 500;
 
     QSet<QString> existing(const QString &sql) const
     {
@@ -188,8 +189,9 @@ private:
             prefixes.insert(*share.type, BillTypes::settings(m_db, *share.type).prefix);
 
         const int lines = m_s.linesPerBill;
-        QSqlQuery headers = m_db.prepare(headerSql(BillsPerBatch));
-        QSqlQuery details = m_db.prepare(lineSql(BillsPerBatch * lines));
+        const int billsPerBatch = qMax(1, LinesPerBatch / lines);
+        QSqlQuery headers = m_db.prepare(headerSql(billsPerBatch));
+        QSqlQuery details = m_db.prepare(lineSql(billsPerBatch * lines));
         QVariantList headerValues, lineValues;
         int inBatch = 0;
         for (int b = 0; b < m_s.bills; ++b) {
@@ -214,9 +216,10 @@ private:
             headerValues << code << m_warehouses.at(depot) << partner << type.name << date << type.direction
                          << u("业务员%1").arg(1 + b % 7) << QStringLiteral("Admin") << type.sign() << (b % 3 != 0)
                          << type.isTransfer();
+            const QVariant toDepot = type.isTransfer() ? QVariant(partner) : QVariant(QMetaType(QMetaType::QString));
             for (int l = 0; l < lines; ++l)
-                appendLine(lineValues, code, type);
-            if (++inBatch == BillsPerBatch) {
+                appendLine(lineValues, code, type, {date, type.sign(), m_warehouses.at(depot), toDepot});
+            if (++inBatch == billsPerBatch) {
                 Database::execPrepared(headers, headerValues);
                 Database::execPrepared(details, lineValues);
                 headerValues.clear();
@@ -244,11 +247,13 @@ private:
     static QString lineSql(int rows)
     {
         return QStringLiteral("INSERT INTO T_BillDetail (BillCode, GoodsCode, GoodsName, GoodsUnit, Units, GoodsCz,"
-                              " GoodsCd, Number, weight, Price, Money, Cjtype, hxl, cbprice) VALUES ")
-            + placeholders(14, rows);
+                              " GoodsCd, Number, weight, Price, Money, Cjtype, hxl, cbprice, AddDate, sign, DepotName,"
+                              " ToDepot) VALUES ")
+            + placeholders(18, rows);
     }
 
-    void appendLine(QVariantList &values, const QString &code, const BillTypeInfo &type)
+    // The line's copies of its bill's date, sign, warehouse and receiving warehouse.
+    void appendLine(QVariantList &values, const QString &code, const BillTypeInfo &type, const QVariantList &copies)
     {
         const Product &p = m_products.at(int(m_random.bounded(int(m_products.size()))));
         const double pieces = 1 + m_random.bounded(type.name == BillTypes::SalesDelivery ? 60 : 120);
@@ -261,7 +266,7 @@ private:
         const double amount = Decimal::round(price * (byCount ? pieces : weight), 2);
         const double costPrice = type.costFromStock() ? (byCount ? Decimal::round(cost * p.tonsPerPiece, 2) : cost) : price;
         values << code << p.code << p.name << p.spec << p.unit << p.material << p.origin << pieces << weight << price
-               << amount << (byCount ? u("数量") : u("重量")) << p.tonsPerPiece << costPrice;
+               << amount << (byCount ? u("数量") : u("重量")) << p.tonsPerPiece << costPrice << copies;
     }
 
     const QString &pick(const QStringList &list) { return list.at(int(m_random.bounded(int(list.size())))); }

@@ -1,5 +1,6 @@
 #include "masterdata/Warehouses.h"
 
+#include "data/BillLineCopies.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/TextLimits.h"
@@ -79,6 +80,7 @@ void Warehouses::carryRename(const QString &oldName, const QString &newName)
     // Only a transfer keeps a warehouse in CustName (its receiving side); other bills keep a
     // partner there, which may happen to carry the same name.
     m_db.exec(QStringLiteral("UPDATE T_Bill SET CustName = ? WHERE CustName = ? AND diaobo = TRUE"), {newName, oldName});
+    BillLineCopies::renameWarehouse(m_db, oldName, newName);
 }
 
 void Warehouses::remove(int id)

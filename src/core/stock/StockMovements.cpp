@@ -78,7 +78,7 @@ QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, boo
         const QString priced = QStringLiteral("(CASE WHEN s.cjtype = '数量' THEN COALESCE(s.StartNum, 0)"
                                               " ELSE COALESCE(s.startweight, 0) END)");
         parts << BoundSql{QStringLiteral("SELECT s.GoodsCode AS goodscode, s.DepotName AS depotname, %1 AS adddate,"
-                                " 0 AS lineid, 1 AS sign, '入库' AS InorOut, COALESCE(s.StartNum, 0) AS number,"
+                                " 0 AS lineid, 1 AS sign, COALESCE(s.StartNum, 0) AS number,"
                                 " COALESCE(s.startweight, 0) AS weight, COALESCE(s.StartPrice, 0) AS price,"
                                 " COALESCE(s.StartPrice, 0) AS cbPrice, s.cjtype AS cjtype, %2 AS q")
                          .arg(dialect.dateLiteral(kOpeningDate), priced)
@@ -89,47 +89,46 @@ QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, boo
                 + QStringLiteral(" FROM T_DepotStart s") + whereClause(where), params};
     }
 
-    // The stored side of every bill, then the receiving side of transfers.
+    // The stored side of every bill, then the receiving side of transfers. The lines carry their
+    // bill's date, sign and warehouses, so only the listing with details looks at the bills.
     for (const bool receivingSide : {false, true}) {
         if (receivingSide && (scope.direction < 0 || scope.withoutTransfers))
             continue;
         QStringList where;
         QVariantList params;
         if (receivingSide)
-            where << QStringLiteral("b.diaobo = TRUE");
+            where << QStringLiteral("d.ToDepot IS NOT NULL");
         else if (scope.direction != 0)
-            where << (scope.direction > 0 ? QStringLiteral("b.sign > 0") : QStringLiteral("b.sign < 0"));
+            where << (scope.direction > 0 ? QStringLiteral("d.sign > 0") : QStringLiteral("d.sign < 0"));
         if (scope.withoutTransfers && !receivingSide)
-            where << QStringLiteral("COALESCE(b.diaobo, FALSE) = FALSE");
+            where << QStringLiteral("d.ToDepot IS NULL");
         if (scope.from.isValid()) {
-            where << QStringLiteral("b.AddDate >= ?");
+            where << QStringLiteral("d.AddDate >= ?");
             params << scope.from;
         }
         if (scope.to.isValid()) {
-            where << QStringLiteral("b.AddDate <= ?");
+            where << QStringLiteral("d.AddDate <= ?");
             params << scope.to;
         }
+        const QString depot = receivingSide ? QStringLiteral("d.ToDepot") : QStringLiteral("d.DepotName");
         if (!scope.warehouse.isEmpty()) {
-            where << (receivingSide ? QStringLiteral("LOWER(b.CustName) = LOWER(?)")
-                                    : QStringLiteral("LOWER(b.DepotName) = LOWER(?)"));
+            where << QStringLiteral("LOWER(%1) = LOWER(?)").arg(depot);
             params << scope.warehouse;
         }
         addProductConditions(dialect, scope, QStringLiteral("d.GoodsCode"), where, params);
-        const QString depot = receivingSide ? QStringLiteral("b.CustName") : QStringLiteral("b.DepotName");
-        const QString partner = receivingSide ? QStringLiteral("b.DepotName") : QStringLiteral("b.CustName");
-        parts << BoundSql{QStringLiteral("SELECT d.GoodsCode AS goodscode, %1 AS depotname, b.AddDate AS adddate,"
-                                " d.BillDetailID AS lineid, %2 AS sign, %3 AS InorOut, COALESCE(d.Number, 0) AS number,"
+        const QString partner = receivingSide ? QStringLiteral("d.DepotName") : QStringLiteral("b.CustName");
+        parts << BoundSql{QStringLiteral("SELECT d.GoodsCode AS goodscode, %1 AS depotname, d.AddDate AS adddate,"
+                                " d.BillDetailID AS lineid, %2 AS sign, COALESCE(d.Number, 0) AS number,"
                                 " COALESCE(d.weight, 0) AS weight, COALESCE(d.Price, 0) AS price,"
                                 " COALESCE(d.cbprice, 0) AS cbPrice, d.Cjtype AS cjtype,"
                                 " (CASE WHEN d.Cjtype = '数量' THEN COALESCE(d.Number, 0) ELSE COALESCE(d.weight, 0) END) AS q")
-                         .arg(depot, receivingSide ? QStringLiteral("1") : QStringLiteral("b.sign"),
-                              receivingSide ? QStringLiteral("'入库'") : QStringLiteral("b.InOrOut"))
-                + (withDetails ? QStringLiteral(", d.Money AS Smoney, b.BillType AS billtype, b.BillCode AS billcode,"
-                                                " %1 AS Custname, b.UserName AS username")
+                         .arg(depot, receivingSide ? QStringLiteral("1") : QStringLiteral("d.sign"))
+                + (withDetails ? QStringLiteral(", d.Money AS Smoney, b.BillType AS billtype, d.BillCode AS billcode,"
+                                                " %1 AS Custname, b.UserName AS username FROM T_BillDetail d"
+                                                " JOIN T_Bill b ON b.BillCode = d.BillCode")
                                      .arg(partner)
-                               : QString())
-                + QStringLiteral(" FROM T_BillDetail d JOIN T_Bill b ON b.BillCode = d.BillCode") + whereClause(where),
-                          params};
+                               : QStringLiteral(" FROM T_BillDetail d"))
+                + whereClause(where), params};
     }
     return parts;
 }

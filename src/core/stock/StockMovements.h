@@ -38,11 +38,11 @@ struct BoundSql
 };
 
 // The stock movements as one derived table, read from the base tables with every condition pushed
-// into each part, so that a report or a single product's cost reads only the rows it needs and the
-// indexes of the bill tables serve it. Delivers the columns of the movement view plus `lineid`
-// (the bill line's id, 0 for opening stock) and `q`, the priced quantity:
-//   goodscode, depotname, adddate, lineid, sign, InorOut, number, weight, price, cbPrice, cjtype, q,
-//   Smoney, billtype, billcode, Custname, username
+// into each part, so that a report or a single product's cost reads only the rows it needs, from the
+// bill lines' own copies of their bill's date, sign and warehouses (one covering index serves all).
+// Delivers `lineid` (the bill line's id, 0 for opening stock) and `q`, the priced quantity:
+//   goodscode, depotname, adddate, lineid, sign, number, weight, price, cbPrice, cjtype, q
+// and with details also Smoney, billtype, billcode, Custname, username.
 // Opening stock is dated 1900-01-01, before any bill. A transfer gives an issue from its warehouse
 // and a receipt into the receiving one (`Custname` then names the other warehouse).
 // Order of movements of one product: adddate, lineid, then depotname for the opening rows.

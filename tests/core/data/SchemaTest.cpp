@@ -175,6 +175,34 @@ TEST(SchemaUpgrade, RememberedPricesGainAnEmptyBasisAndTheOpeningBasisItsPickLis
               upgraded->scalar("SELECT COUNT(*) FROM T_FieldShow WHERE combo = 1").toInt());
 }
 
+TEST(SchemaUpgrade, BillLinesGainTheirBillsDateSignAndWarehouses)
+{
+    KESVAR_SKIP_WITHOUT_ENGINE();
+    test::TestDatabase testDb;
+    {
+        auto old = testDb.connectOnly();
+        SchemaBuilder(*old).createAt(3);
+        old->exec("INSERT INTO T_Bill (BillCode, AddDate, sign, DepotName, CustName, diaobo) VALUES"
+                  " ('CR-1', ?, 1, '一号库', '华东钢贸', FALSE), ('DB-1', ?, -1, '一号库', '二号库', TRUE)",
+                  {QDate(2024, 5, 6), QDate(2024, 5, 7)});
+        old->exec("INSERT INTO T_BillDetail (BillCode, GoodsCode, Number) VALUES ('CR-1', 'G1', 3), ('DB-1', 'G1', 2),"
+                  " ('DB-1', 'G2', 1)");
+    }
+    auto upgraded = testDb.open();
+    const RowSet rows = upgraded->select("SELECT BillCode, AddDate, sign, DepotName, ToDepot FROM T_BillDetail"
+                                         " ORDER BY BillDetailID");
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.value(0, "AddDate").toDate(), QDate(2024, 5, 6));
+    EXPECT_EQ(rows.value(0, "sign").toInt(), 1);
+    EXPECT_EQ(rows.value(0, "DepotName").toString(), QStringLiteral("一号库"));
+    EXPECT_TRUE(rows.value(0, "ToDepot").isNull());
+    for (int r : {1, 2}) {
+        EXPECT_EQ(rows.value(r, "AddDate").toDate(), QDate(2024, 5, 7));
+        EXPECT_EQ(rows.value(r, "sign").toInt(), -1);
+        EXPECT_EQ(rows.value(r, "ToDepot").toString(), QStringLiteral("二号库"));
+    }
+}
+
 TEST(SchemaUpgrade, NewerDatabaseIsRefused)
 {
     KESVAR_SKIP_WITHOUT_ENGINE();

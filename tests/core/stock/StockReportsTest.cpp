@@ -263,6 +263,36 @@ TEST_F(StockTest, ByWarehouseTotalsAreTheSumOfTheWarehousesAcrossATransfer)
     EXPECT_TRUE(after.rows.value(0, "s3.S_Number").isNull());
 }
 
+// The figures read the lines' copies of their bill's date and warehouses: every change of those
+// must reach them.
+TEST_F(StockTest, EditsOfABillAndWarehouseRenamesReachTheFigures)
+{
+    Warehouses(db()).add("一号库");
+    Warehouses(db()).add("二号库");
+    Bill receipt = saveNew({header(BillTypes::PurchaseReceipt, "华东钢贸", kDay), {counted("LW-18", 10, 5)}}).bill;
+    bill(BillTypes::Transfer, kDay, {counted("LW-18", 4, 5)}, "一号库", "二号库");
+
+    receipt.header.addDate = kDay.addDays(1);
+    receipt.header.depotName = "二号库";
+    BillActions(db(), 2, 3).save(receipt, false);
+    const auto stock = [&](const QDate &date, const char *column) {
+        const RowSet rows = reports().byWarehouse(asOf(date)).rows;
+        return rows.isEmpty() ? 0.0 : rows.value(0, column).toDouble();
+    };
+    EXPECT_DOUBLE_EQ(stock(kDay, "T_Number"), 0);
+    EXPECT_DOUBLE_EQ(stock(kDay, "s1.S_Number"), -4);
+    EXPECT_DOUBLE_EQ(stock(kDay.addDays(1), "s2.S_Number"), 14);
+
+    Warehouses(db()).rename("二号库", "三号库");
+    Warehouses(db()).rename("一号库", "四号库");
+    StockFilter f = asOf(kDay.addDays(1));
+    for (const auto &[warehouse, expected] : {std::pair{"三号库", 14.0}, {"四号库", -4.0}, {"二号库", 0.0}}) {
+        f.warehouse = warehouse;
+        const RowSet rows = reports().stockQuery(f);
+        EXPECT_DOUBLE_EQ(rows.isEmpty() ? 0.0 : rows.value(0, "depotnum").toDouble(), expected) << warehouse;
+    }
+}
+
 TEST_F(StockTest, ApostrophesInEveryFilterAreSearchedForAsTyped)
 {
     const QString odd = QStringLiteral("O'Neil's");
