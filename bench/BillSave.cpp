@@ -29,7 +29,7 @@ constexpr int kLinesPerBill = 20;
 constexpr int kBills = 50000; // one million lines
 const QDate kLastDay(2026, 12, 11);
 
-const QString kCacheFolder = QDir::tempPath() + QStringLiteral("/kesvar-bench-bills-1m");
+const QString kCacheFolder = benchCacheFolder(QStringLiteral("kesvar-bench-bills-1m"));
 const QString kWorkFolder = QDir::tempPath() + QStringLiteral("/kesvar-bench-bills-work");
 
 DatabaseSettings sqliteSettings()
@@ -57,7 +57,8 @@ void generate(Database &db)
         " VALUES (?, '一号库', ?, ?, ?, ?, 'Admin', ?, FALSE, FALSE)"));
     QSqlQuery line = db.prepare(QStringLiteral(
         "INSERT INTO T_BillDetail (BillCode, GoodsCode, GoodsName, GoodsUnit, Units, Number, Price, Money, weight,"
-        " Cjtype, hxl, cbprice) VALUES (?, ?, '螺纹钢', 'Φ18', '支', ?, ?, ?, ?, '重量', 0.024, ?)"));
+        " Cjtype, hxl, cbprice, AddDate, sign, DepotName)"
+        " VALUES (?, ?, '螺纹钢', 'Φ18', '支', ?, ?, ?, ?, '重量', 0.024, ?, ?, ?, '一号库')"));
     QRandomGenerator random(7);
     QHash<QString, int> sequence;
     const QString purchase = BillTypes::PurchaseReceipt, sales = BillTypes::SalesDelivery;
@@ -72,7 +73,7 @@ void generate(Database &db)
             const double weight = 1 + random.bounded(20);
             const double price = 3700 + random.bounded(400);
             Database::execPrepared(line, {code, productCode(int(random.bounded(kProducts))), std::round(weight / 0.024),
-                                          price, price * weight, weight, price});
+                                          price, price * weight, weight, price, date, isSale ? -1 : 1});
         }
     }
     tx.commit();

@@ -34,7 +34,7 @@ const QStringList kWarehouses = {QStringLiteral("一号库"), QStringLiteral("�
 const QStringList kSalespersons = {QStringLiteral("张伟"), QStringLiteral("李娜"), QStringLiteral("王强"),
                                    QStringLiteral("刘洋"), QStringLiteral("陈静")};
 
-const QString kCacheFolder = QDir::tempPath() + QStringLiteral("/kesvar-bench-stats-1m");
+const QString kCacheFolder = benchCacheFolder(QStringLiteral("kesvar-bench-stats-1m"));
 
 DatabaseSettings sqliteSettings()
 {

@@ -56,14 +56,14 @@ Database &database(const Size &size)
         return *db;
     DatabaseSettings settings;
     const QString pg = qEnvironmentVariable("KESVAR_BENCH_PG");
-    const QString folder = QDir::tempPath() + QStringLiteral("/kesvar-bench-stock-") + size.name;
+    const QString folder = benchCacheFolder(QStringLiteral("kesvar-bench-stock-") + size.name);
     bool exists = false;
     if (pg.isEmpty()) {
         settings.engine = DbEngine::Sqlite;
         exists = QFile::exists(settings.sqliteFilePath(folder));
     } else {
         settings = DatabaseSettings::fromPostgresConnInfo(pg);
-        settings.schema = QStringLiteral("bench_stock_") + size.name;
+        settings.schema = benchCacheName(QStringLiteral("bench_stock_") + size.name).replace(QLatin1Char('-'), QLatin1Char('_'));
         exists = Database::exists(settings, folder);
     }
     std::shared_ptr<Database> db = Database::open(settings, folder);

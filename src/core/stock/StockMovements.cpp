@@ -12,10 +12,11 @@ const QDate kOpeningDate(1900, 1, 1);
 
 // The product conditions as one "GoodsCode IN (...)" piece over `column`, or nothing.
 void addProductConditions(const SqlDialect &dialect, const MovementScope &scope, const QString &column,
-                          QStringList &where, QVariantList &params)
+                          QStringList &where, QVariantList &params, QList<int> &goodsCodeAt)
 {
     if (!scope.goodsCode.isEmpty()) {
         where << column + QStringLiteral(" = ?");
+        goodsCodeAt << int(params.size());
         params << scope.goodsCode;
     }
     QStringList goods;
@@ -70,11 +71,12 @@ QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, boo
     if (openingInRange) {
         QStringList where;
         QVariantList params;
+        QList<int> goodsCodeAt;
         if (!scope.warehouse.isEmpty()) {
             where << QStringLiteral("LOWER(s.DepotName) = LOWER(?)");
             params << scope.warehouse;
         }
-        addProductConditions(dialect, scope, QStringLiteral("s.GoodsCode"), where, params);
+        addProductConditions(dialect, scope, QStringLiteral("s.GoodsCode"), where, params, goodsCodeAt);
         const QString priced = QStringLiteral("(CASE WHEN s.cjtype = '数量' THEN COALESCE(s.StartNum, 0)"
                                               " ELSE COALESCE(s.startweight, 0) END)");
         parts << BoundSql{QStringLiteral("SELECT s.GoodsCode AS goodscode, s.DepotName AS depotname, %1 AS adddate,"
@@ -86,7 +88,7 @@ QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, boo
                                                 " NULL AS billcode, NULL AS Custname, NULL AS username")
                                      .arg(priced)
                                : QString())
-                + QStringLiteral(" FROM T_DepotStart s") + whereClause(where), params};
+                + QStringLiteral(" FROM T_DepotStart s") + whereClause(where), params, goodsCodeAt};
     }
 
     // The stored side of every bill, then the receiving side of transfers. The lines carry their
@@ -96,6 +98,7 @@ QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, boo
             continue;
         QStringList where;
         QVariantList params;
+        QList<int> goodsCodeAt;
         if (receivingSide)
             where << QStringLiteral("d.ToDepot IS NOT NULL");
         else if (scope.direction != 0)
@@ -115,7 +118,7 @@ QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, boo
             where << QStringLiteral("LOWER(%1) = LOWER(?)").arg(depot);
             params << scope.warehouse;
         }
-        addProductConditions(dialect, scope, QStringLiteral("d.GoodsCode"), where, params);
+        addProductConditions(dialect, scope, QStringLiteral("d.GoodsCode"), where, params, goodsCodeAt);
         const QString partner = receivingSide ? QStringLiteral("d.DepotName") : QStringLiteral("b.CustName");
         parts << BoundSql{QStringLiteral("SELECT d.GoodsCode AS goodscode, %1 AS depotname, d.AddDate AS adddate,"
                                 " d.BillDetailID AS lineid, %2 AS sign, COALESCE(d.Number, 0) AS number,"
@@ -128,20 +131,35 @@ QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, boo
                                                 " JOIN T_Bill b ON b.BillCode = d.BillCode")
                                      .arg(partner)
                                : QStringLiteral(" FROM T_BillDetail d"))
-                + whereClause(where), params};
+                + whereClause(where), params, goodsCodeAt};
     }
     return parts;
 }
 
-BoundSql select(const SqlDialect &dialect, const MovementScope &scope, bool withDetails)
+namespace {
+
+// The parts' texts, each wrapped by `wrap` ("%1" the part), and their values in order.
+BoundSql joined(const QList<BoundSql> &parts, const QString &wrap)
 {
     QStringList texts;
-    QVariantList params;
-    for (const BoundSql &part : parts(dialect, scope, withDetails)) {
-        texts << part.sql;
-        params << part.params;
+    BoundSql all;
+    for (const BoundSql &part : parts) {
+        texts << wrap.arg(part.sql);
+        for (int i : part.goodsCodeAt)
+            all.goodsCodeAt << int(all.params.size()) + i;
+        all.params << part.params;
     }
-    return {QLatin1Char('(') + texts.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')'), params};
+    all.sql = texts.join(QStringLiteral(" UNION ALL "));
+    return all;
+}
+
+} // namespace
+
+BoundSql select(const SqlDialect &dialect, const MovementScope &scope, bool withDetails)
+{
+    BoundSql all = joined(parts(dialect, scope, withDetails), QStringLiteral("%1"));
+    all.sql = QLatin1Char('(') + all.sql + QLatin1Char(')');
+    return all;
 }
 
 BoundSql sums(const SqlDialect &dialect, const MovementScope &scope, const QStringList &keys, const QStringList &sums)
@@ -153,15 +171,11 @@ BoundSql sums(const SqlDialect &dialect, const MovementScope &scope, const QStri
     for (const QString &alias : aliases)
         outer << QStringLiteral("SUM(%1) AS %1").arg(alias);
     const QString keyList = keys.join(QStringLiteral(", "));
-    QStringList texts;
-    QVariantList params;
-    for (const BoundSql &part : parts(dialect, scope, false)) {
-        texts << QStringLiteral("SELECT %1, %2 FROM (%3) m GROUP BY %1").arg(keyList, sums.join(QStringLiteral(", ")), part.sql);
-        params << part.params;
-    }
-    return {QStringLiteral("SELECT %1 FROM (%2) t GROUP BY %3")
-                .arg(outer.join(QStringLiteral(", ")), texts.join(QStringLiteral(" UNION ALL ")), keyList),
-            params};
+    BoundSql all = joined(parts(dialect, scope, false),
+                          QStringLiteral("SELECT %1, %2 FROM (%3) m GROUP BY %1").arg(keyList, sums.join(QStringLiteral(", ")),
+                                                                                       QStringLiteral("%1")));
+    all.sql = QStringLiteral("SELECT %1 FROM (%2) t GROUP BY %3").arg(outer.join(QStringLiteral(", ")), all.sql, keyList);
+    return all;
 }
 
 } // namespace kesvar::StockMovements

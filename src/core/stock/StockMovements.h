@@ -35,6 +35,15 @@ struct BoundSql
 {
     QString sql;
     QVariantList params;
+    // Where in `params` the scope's goods code is bound, so that one prepared statement can be run
+    // product after product.
+    QList<int> goodsCodeAt;
+
+    void bindGoodsCode(const QString &code)
+    {
+        for (int i : goodsCodeAt)
+            params[i] = code;
+    }
 };
 
 // The stock movements as one derived table, read from the base tables with every condition pushed

@@ -55,31 +55,65 @@ QHash<QString, StockFigures> average(const Database &db, const MovementScope &sc
 
 QHash<QString, StockFigures> fifo(const Database &db, const MovementScope &scope)
 {
+    // Issues consume the oldest layers first, so what remains is the newest layers adding up to
+    // what is on hand: layer i keeps clamp(on hand − layers newer than i, 0, layer i), the same as
+    // clamp(running total up to i − total issued, 0, layer i). Reading each product's receipts from
+    // the newest and stopping once nothing remains reads a few rows per product, not ten years of
+    // them. A receipt with a negative quantity (a stock-take loss) is no layer: it takes its
+    // quantity like an issue, which the figures on hand already hold.
+    QHash<QString, StockFigures> onHand;
+    {
+        const BoundSql sums = StockMovements::sums(db.dialect(), scope, {QStringLiteral("goodscode")},
+                                                   {QStringLiteral("SUM(number * sign) AS n"),
+                                                    QStringLiteral("SUM(weight * sign) AS w")});
+        QSqlQuery query = db.exec(sums.sql, sums.params);
+        while (query.next())
+            if (query.value(1).toDouble() > 0 || query.value(2).toDouble() > 0)
+                onHand.insert(query.value(0).toString(), {query.value(1).toDouble(), query.value(2).toDouble(), 0, 0});
+    }
+    if (onHand.isEmpty())
+        return {};
+
     MovementScope receipts = scope;
     receipts.direction = 1;
-    const BoundSql layers = StockMovements::select(db.dialect(), receipts);
-    MovementScope issuesScope = scope;
-    issuesScope.direction = -1;
-    const BoundSql issued = StockMovements::sums(db.dialect(), issuesScope, {QStringLiteral("goodscode")},
-                                                 {QStringLiteral("SUM(number) AS tn"), QStringLiteral("SUM(weight) AS tw")});
-    // Remaining in a layer: what the running total reaches beyond the total issued, at most the layer.
-    const QString remaining = QStringLiteral(
-        "(CASE WHEN r.run%1 - COALESCE(o.t%2, 0) >= r.%3 THEN r.%3"
-        " WHEN r.run%1 - COALESCE(o.t%2, 0) > 0 THEN r.run%1 - COALESCE(o.t%2, 0) ELSE 0 END)");
-    const QString sql = QStringLiteral(
-        "SELECT goodscode, SUM(rn) AS n, SUM(rw) AS w,"
-        " SUM(cbPrice * (CASE WHEN cjtype = '数量' THEN rn ELSE rw END)) AS v,"
-        " SUM(CASE WHEN cjtype = '数量' THEN rn ELSE rw END) AS pq"
-        " FROM (SELECT r.goodscode, r.cbPrice, r.cjtype, %1 AS rn, %2 AS rw"
-        " FROM (SELECT goodscode, number, weight, cbPrice, cjtype,"
-        " SUM(number) OVER (PARTITION BY goodscode ORDER BY adddate, lineid, depotname ROWS UNBOUNDED PRECEDING) AS runn,"
-        " SUM(weight) OVER (PARTITION BY goodscode ORDER BY adddate, lineid, depotname ROWS UNBOUNDED PRECEDING) AS runw"
-        " FROM %3 m) r LEFT JOIN (%4) o ON o.goodscode = r.goodscode) l"
-        " WHERE rn > 0.000000001 OR rw > 0.000000001 GROUP BY goodscode")
-                            .arg(remaining.arg(QStringLiteral("n"), QStringLiteral("n"), QStringLiteral("number")),
-                                 remaining.arg(QStringLiteral("w"), QStringLiteral("w"), QStringLiteral("weight")),
-                                 layers.sql, issued.sql);
-    return readFigures(db, {sql, layers.params + issued.params});
+    receipts.goodsCode = onHand.constBegin().key();
+    BoundSql layers = StockMovements::select(db.dialect(), receipts);
+    layers.sql = QStringLiteral("SELECT number, weight, cbPrice, cjtype FROM %1 m ORDER BY adddate DESC, lineid DESC,"
+                                " depotname DESC")
+                     .arg(layers.sql);
+    QSqlQuery query = db.prepare(layers.sql);
+    static const QString byCount = QStringLiteral("数量");
+    const auto kept = [](double onHandLeft, double layer) {
+        return onHandLeft >= layer ? layer : (onHandLeft > 0 ? onHandLeft : 0.0);
+    };
+    const auto layer = [](double quantity) { return quantity > 0 ? quantity : 0.0; };
+
+    QHash<QString, StockFigures> figures;
+    for (auto it = onHand.cbegin(); it != onHand.cend(); ++it) {
+        layers.bindGoodsCode(it.key());
+        Database::execPrepared(query, layers.params);
+        double leftN = it->number, leftW = it->weight;
+        StockFigures f;
+        bool any = false;
+        while ((leftN > 0 || leftW > 0) && query.next()) {
+            const double number = layer(query.value(0).toDouble()), weight = layer(query.value(1).toDouble());
+            const double n = kept(leftN, number), w = kept(leftW, weight);
+            leftN -= number;
+            leftW -= weight;
+            if (n <= Epsilon && w <= Epsilon)
+                continue;
+            const double q = query.value(3).toString() == byCount ? n : w;
+            f.number += n;
+            f.weight += w;
+            f.value += query.value(2).toDouble() * q;
+            f.pricedQuantity += q;
+            any = true;
+        }
+        query.finish();
+        if (any)
+            figures.insert(it.key(), f);
+    }
+    return figures;
 }
 
 QHash<QString, StockFigures> value(const Database &db, const MovementScope &scope, CostMethod method)

@@ -37,11 +37,11 @@ CostMethod methodOf(const QString &costText);
 // with at least one movement in the scope has an entry, stock 0 or below included.
 QHash<QString, StockFigures> average(const Database &db, const MovementScope &scope);
 
-// First in, first out per product over the movements of `scope`, in one statement: receipts are
-// layers in the order date, line; the issues consume them from the oldest, counts by the running
-// count and weights by the running weight. A layer is valued at its cost price times its remaining
-// priced quantity (remaining weight for a layer priced per weight). Only products with stock left
-// have an entry; no shared table is written, so valuations may run at the same time anywhere.
+// First in, first out per product over the movements of `scope`: receipts are layers in the order
+// date, line; the issues consume them from the oldest, counts by the running count and weights by
+// the running weight. A layer is valued at its cost price times its remaining priced quantity
+// (remaining weight for a layer priced per weight). Only products with stock left have an entry;
+// nothing is written, so valuations may run at the same time anywhere.
 QHash<QString, StockFigures> fifo(const Database &db, const MovementScope &scope);
 
 QHash<QString, StockFigures> value(const Database &db, const MovementScope &scope, CostMethod method);

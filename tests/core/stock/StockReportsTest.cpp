@@ -119,6 +119,22 @@ TEST_F(StockTest, FifoConsumesTheOldestLayersFirst)
     EXPECT_DOUBLE_EQ(earlier.value(lw, "depotmoney").toDouble(), 110);
 }
 
+// A stock-take loss is a receipt with a negative count. As a negative layer it let the older layers
+// count again: 8 pieces were shown with 3 on hand.
+TEST_F(StockTest, FifoTakesAStockTakeLossLikeAnIssue)
+{
+    bill(BillTypes::PurchaseReceipt, kDay, {counted("LW-18", 10, 5)});
+    bill(BillTypes::PurchaseReceipt, kDay.addDays(1), {counted("LW-18", 10, 6)});
+    bill(BillTypes::StockTake, kDay.addDays(2), {counted("LW-18", -5, 7)});
+    bill(BillTypes::SalesDelivery, kDay.addDays(3), {counted("LW-18", 12, 20, 5.5)});
+
+    const RowSet rows = reports(CostMethod::Fifo).stockQuery(asOf(kDay.addDays(3)));
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(rows.value(0, "depotnum").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(rows.value(0, "depotweight").toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(rows.value(0, "depotmoney").toDouble(), 18);
+}
+
 TEST_F(StockTest, FifoValuesLayersPricedByWeightByTheirWeight)
 {
     // received only by weight (counts 0): layers consumed and valued by weight
