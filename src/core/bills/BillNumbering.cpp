@@ -11,19 +11,25 @@ namespace {
 
 QString nextAfterHighest(const Database &db, const QString &stemText)
 {
-    // Codes of one stem differ only in their last four digits, so the text maximum is the highest.
-    const QString sql = QStringLiteral("SELECT MAX(BillCode) FROM T_Bill WHERE BillCode %1 ?%2")
-                            .arg(db.dialect().likeOperator(), db.dialect().likeEscape());
-    const QVariant highest = db.scalar(sql, {startsWithPattern(stemText + QLatin1Char('-'))});
-    int next = 1;
-    if (!highest.isNull())
-        next = highest.toString().mid(14, 4).toInt() + 1;
+    const int next = highestSequence(db, stemText) + 1;
     if (next > MaxPerDay)
         throw RuleError(QStringLiteral("当天此类单据已达到9999张，不能再增加单据！"));
     return stemText + QLatin1Char('-') + PadSequence(QString::number(next));
 }
 
 } // namespace
+
+int highestSequence(const Database &db, const QString &stemText)
+{
+    // Codes of one stem differ only in their last four digits, so the text maximum is the highest.
+    // The range lets the engine seek in the code's index; a pattern alone read every bill's code.
+    const QString sql = QStringLiteral("SELECT MAX(BillCode) FROM T_Bill WHERE BillCode >= ? AND BillCode <= ?"
+                                       " AND BillCode %1 ?%2")
+                            .arg(db.dialect().likeOperator(), db.dialect().likeEscape());
+    const QString first = stemText + QStringLiteral("-0000"), last = stemText + QStringLiteral("-9999");
+    const QVariant highest = db.scalar(sql, {first, last, startsWithPattern(stemText + QLatin1Char('-'))});
+    return highest.isNull() ? 0 : highest.toString().mid(stemText.size() + 1, 4).toInt();
+}
 
 QString PadSequence(const QString &digits)
 {

@@ -17,6 +17,9 @@ constexpr int MaxPerDay = 9999;
 // Left-pads a running number of 1 to 4 digits with zeros to four digits.
 QString PadSequence(const QString &digits);
 
+// The highest sequence number among the codes "<stem>-NNNN", 0 when there is none.
+int highestSequence(const Database &db, const QString &stemText);
+
 // prefix + "-" + yyyy-MM-dd.
 QString stem(const QString &prefix, const QDate &date);
 

@@ -193,7 +193,7 @@ void Database::openConnection(bool refuseForeignFile)
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
         // Reports read hundreds of megabytes of index pages on ten years of bills: mapped pages and a
         // larger cache spare the copying through read calls on every query.
-        exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+        exec(QStringLiteral("PRAGMA mmap_size=1073741824"));
         exec(QStringLiteral("PRAGMA cache_size=-65536"));
         // Extended result codes tell a violated unique index (2067) from the other constraint
         // failures, which all share the primary code 19.
@@ -217,6 +217,14 @@ std::unique_ptr<Database> Database::connect(const DatabaseSettings &settings, co
         throw DbError(QStringLiteral("database file not found: %1").arg(db->m_sqliteFile));
     db->openConnection();
     return db;
+}
+
+DatabaseSettings Database::settingsOfThisDatabase() const
+{
+    DatabaseSettings settings = m_settings;
+    if (settings.engine == DbEngine::Sqlite)
+        settings.file = m_sqliteFile;
+    return settings;
 }
 
 std::unique_ptr<Database> Database::open(const DatabaseSettings &settings, const QString &dataFolder)

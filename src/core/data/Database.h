@@ -33,6 +33,10 @@ public:
     // Connects without creating anything; throws DbError when that fails.
     static std::unique_ptr<Database> connect(const DatabaseSettings &settings, const QString &dataFolder);
 
+    // Settings that connect() to this same database from anywhere (the SQLite file named with its
+    // full path), for work in another thread: a connection belongs to the thread that opened it.
+    DatabaseSettings settingsOfThisDatabase() const;
+
     // True when the settings name a database that already holds this system's tables.
     static bool exists(const DatabaseSettings &settings, const QString &dataFolder);
 

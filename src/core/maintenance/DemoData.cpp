@@ -165,11 +165,8 @@ private:
     {
         const QString stem = BillNumbering::stem(prefix, date);
         auto it = m_sequence.find(stem);
-        if (it == m_sequence.end()) {
-            const QString highest = m_db.scalar(QStringLiteral("SELECT MAX(BillCode) FROM T_Bill WHERE BillCode LIKE ?"),
-                                                 {stem + QStringLiteral("-%")}).toString();
-            it = m_sequence.insert(stem, highest.isEmpty() ? 0 : highest.right(4).toInt());
-        }
+        if (it == m_sequence.end())
+            it = m_sequence.insert(stem, BillNumbering::highestSequence(m_db, stem));
         if (*it >= BillNumbering::MaxPerDay)
             return {};
         return stem + QLatin1Char('-') + BillNumbering::PadSequence(QString::number(++*it));

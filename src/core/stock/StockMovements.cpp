@@ -19,6 +19,14 @@ void addProductConditions(const SqlDialect &dialect, const MovementScope &scope,
         goodsCodeAt << int(params.size());
         params << scope.goodsCode;
     }
+    if (!scope.codeFrom.isEmpty()) {
+        where << column + QStringLiteral(" >= ?");
+        params << scope.codeFrom;
+    }
+    if (!scope.codeBefore.isEmpty()) {
+        where << column + QStringLiteral(" < ?");
+        params << scope.codeBefore;
+    }
     QStringList goods;
     QVariantList goodsParams;
     const QString like = QLatin1Char(' ') + dialect.likeOperator() + QStringLiteral(" ?") + dialect.likeEscape();
@@ -121,10 +129,9 @@ QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, boo
         addProductConditions(dialect, scope, QStringLiteral("d.GoodsCode"), where, params, goodsCodeAt);
         const QString partner = receivingSide ? QStringLiteral("d.DepotName") : QStringLiteral("b.CustName");
         parts << BoundSql{QStringLiteral("SELECT d.GoodsCode AS goodscode, %1 AS depotname, d.AddDate AS adddate,"
-                                " d.BillDetailID AS lineid, %2 AS sign, COALESCE(d.Number, 0) AS number,"
-                                " COALESCE(d.weight, 0) AS weight, COALESCE(d.Price, 0) AS price,"
-                                " COALESCE(d.cbprice, 0) AS cbPrice, d.Cjtype AS cjtype,"
-                                " (CASE WHEN d.Cjtype = '数量' THEN COALESCE(d.Number, 0) ELSE COALESCE(d.weight, 0) END) AS q")
+                                " d.BillDetailID AS lineid, %2 AS sign, d.Number AS number, d.weight AS weight,"
+                                " COALESCE(d.Price, 0) AS price, d.cbprice AS cbPrice, d.Cjtype AS cjtype,"
+                                " (CASE WHEN d.Cjtype = '数量' THEN d.Number ELSE d.weight END) AS q")
                          .arg(depot, receivingSide ? QStringLiteral("1") : QStringLiteral("d.sign"))
                 + (withDetails ? QStringLiteral(", d.Money AS Smoney, b.BillType AS billtype, d.BillCode AS billcode,"
                                                 " %1 AS Custname, b.UserName AS username FROM T_BillDetail d"
@@ -155,9 +162,14 @@ BoundSql joined(const QList<BoundSql> &parts, const QString &wrap)
 
 } // namespace
 
+BoundSql compound(const SqlDialect &dialect, const MovementScope &scope, bool withDetails)
+{
+    return joined(parts(dialect, scope, withDetails), QStringLiteral("%1"));
+}
+
 BoundSql select(const SqlDialect &dialect, const MovementScope &scope, bool withDetails)
 {
-    BoundSql all = joined(parts(dialect, scope, withDetails), QStringLiteral("%1"));
+    BoundSql all = compound(dialect, scope, withDetails);
     all.sql = QLatin1Char('(') + all.sql + QLatin1Char(')');
     return all;
 }

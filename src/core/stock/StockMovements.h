@@ -26,6 +26,8 @@ struct MovementScope
     QString materialEquals;
     QString originEquals;
     QString locationEquals;
+    QString codeFrom;        // product codes from this one on (a slice of the products)
+    QString codeBefore;      // product codes before this one
     int direction = 0;       // +1 receipts only, -1 issues only, 0 both
     bool withoutTransfers = false; // both sides of transfers left out (net sums over all warehouses)
 };
@@ -55,9 +57,16 @@ struct BoundSql
 // Opening stock is dated 1900-01-01, before any bill. A transfer gives an issue from its warehouse
 // and a receipt into the receiving one (`Custname` then names the other warehouse).
 // Order of movements of one product: adddate, lineid, then depotname for the opening rows.
+// A line's number, weight, cost price and priced quantity are NULL where it has none: sums pass
+// over them, and reading them as numbers gives 0 (every row costs when ten years are summed).
 namespace StockMovements {
 
 BoundSql select(const SqlDialect &dialect, const MovementScope &scope, bool withDetails = false);
+
+// The same as a compound statement "part UNION ALL part ...", to which an ORDER BY over the result
+// columns may be appended: the engines then merge the parts, each read in the order of its index,
+// and the first rows arrive without everything being sorted.
+BoundSql compound(const SqlDialect &dialect, const MovementScope &scope, bool withDetails = false);
 
 // The parts of select() one by one (opening stock, stored side of bills, receiving side of transfers),
 // each a plain statement "SELECT ... FROM ... WHERE ..." with its values.

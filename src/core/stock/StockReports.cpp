@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Decimal.h"
 #include "masterdata/Warehouses.h"
+#include "stock/ProductSlices.h"
 
 #include <QMap>
 #include <QSet>
@@ -64,11 +65,14 @@ QHash<QString, StockFigures> costSumsByProduct(const Database &db, const Movemen
     static const QStringList sums{QStringLiteral("SUM(number * sign) AS n"), QStringLiteral("SUM(weight * sign) AS w"),
                                   QStringLiteral("SUM(cbPrice * q * sign) AS v"), QStringLiteral("SUM(q * sign) AS pq")};
     QHash<QString, StockFigures> figures;
-    const BoundSql statement = StockMovements::sums(db.dialect(), scope, {QStringLiteral("goodscode")}, sums);
-    QSqlQuery query = db.exec(statement.sql, statement.params);
-    while (query.next())
-        figures.insert(query.value(0).toString(), {query.value(1).toDouble(), query.value(2).toDouble(),
-                                                   query.value(3).toDouble(), query.value(4).toDouble()});
+    const auto slices = ProductSlices::map<RowSet>(db, scope, [](const Database &connection, const MovementScope &slice) {
+        const BoundSql statement = StockMovements::sums(connection.dialect(), slice, {QStringLiteral("goodscode")}, sums);
+        return connection.select(statement.sql, statement.params);
+    });
+    for (const RowSet &rows : slices)
+        for (int r = 0; r < rows.rowCount(); ++r)
+            figures.insert(rows.value(r, 0).toString(), {rows.value(r, 1).toDouble(), rows.value(r, 2).toDouble(),
+                                                         rows.value(r, 3).toDouble(), rows.value(r, 4).toDouble()});
     return figures;
 }
 
@@ -249,10 +253,13 @@ WarehouseStock StockReports::byWarehouse(const StockFilter &filter) const
     MovementScope scope = periodScope(filter);
     scope.nameContains = filter.name;
     scope.to = filter.date;
-    const BoundSql statement = StockMovements::sums(
-        m_db.dialect(), scope, {QStringLiteral("goodscode"), QStringLiteral("depotname")},
-        {QStringLiteral("SUM(number * sign) AS n"), QStringLiteral("SUM(weight * sign) AS w"),
-         QStringLiteral("SUM(cbPrice * q * sign) AS v")});
+    const auto slices = ProductSlices::map<RowSet>(m_db, scope, [](const Database &connection, const MovementScope &slice) {
+        const BoundSql statement = StockMovements::sums(
+            connection.dialect(), slice, {QStringLiteral("goodscode"), QStringLiteral("depotname")},
+            {QStringLiteral("SUM(number * sign) AS n"), QStringLiteral("SUM(weight * sign) AS w"),
+             QStringLiteral("SUM(cbPrice * q * sign) AS v")});
+        return connection.select(statement.sql, statement.params);
+    });
 
     WarehouseStock result;
     QHash<QString, int> groupOf; // warehouse name without regard to case -> column group
@@ -270,15 +277,15 @@ WarehouseStock StockReports::byWarehouse(const StockFilter &filter) const
         QList<std::optional<StockFigures>> perWarehouse;
     };
     QMap<QString, Line> lines;
-    QSqlQuery query = m_db.exec(statement.sql, statement.params);
-    while (query.next()) {
-        Line &line = lines[query.value(0).toString()];
+    for (const RowSet &sums : slices)
+    for (int r = 0; r < sums.rowCount(); ++r) {
+        Line &line = lines[sums.value(r, 0).toString()];
         line.perWarehouse.resize(groups);
-        const StockFigures f{query.value(2).toDouble(), query.value(3).toDouble(), query.value(4).toDouble(), 0};
+        const StockFigures f{sums.value(r, 2).toDouble(), sums.value(r, 3).toDouble(), sums.value(r, 4).toDouble(), 0};
         line.total.number += f.number;
         line.total.weight += f.weight;
         line.total.value += f.value;
-        const int group = groupOf.value(query.value(1).toString().toCaseFolded(), -1);
+        const int group = groupOf.value(sums.value(r, 1).toString().toCaseFolded(), -1);
         if (group >= 0) {
             std::optional<StockFigures> &slot = line.perWarehouse[group];
             if (!slot)

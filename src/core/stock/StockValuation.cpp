@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "maintenance/Options.h"
+#include "stock/ProductSlices.h"
 
 #include <cmath>
 
@@ -40,7 +41,17 @@ CostMethod methodOf(const QString &costText)
     return costText == SoftInfo::MovingAverage ? CostMethod::MovingAverage : CostMethod::Fifo;
 }
 
-QHash<QString, StockFigures> average(const Database &db, const MovementScope &scope)
+namespace {
+
+QHash<QString, StockFigures> merged(const std::vector<QHash<QString, StockFigures>> &slices)
+{
+    QHash<QString, StockFigures> all;
+    for (const QHash<QString, StockFigures> &slice : slices)
+        all.insert(slice);
+    return all;
+}
+
+QHash<QString, StockFigures> averageOf(const Database &db, const MovementScope &scope)
 {
     // Over all warehouses a transfer's issue and receipt carry the same cost and cancel out, so
     // neither side needs reading.
@@ -53,7 +64,7 @@ QHash<QString, StockFigures> average(const Database &db, const MovementScope &sc
                                                  QStringLiteral("SUM(q * sign) AS pq")}));
 }
 
-QHash<QString, StockFigures> fifo(const Database &db, const MovementScope &scope)
+QHash<QString, StockFigures> fifoOf(const Database &db, const MovementScope &scope)
 {
     // Issues consume the oldest layers first, so what remains is the newest layers adding up to
     // what is on hand: layer i keeps clamp(on hand − layers newer than i, 0, layer i), the same as
@@ -63,7 +74,10 @@ QHash<QString, StockFigures> fifo(const Database &db, const MovementScope &scope
     // quantity like an issue, which the figures on hand already hold.
     QHash<QString, StockFigures> onHand;
     {
-        const BoundSql sums = StockMovements::sums(db.dialect(), scope, {QStringLiteral("goodscode")},
+        // over all warehouses the two sides of a transfer cancel out
+        MovementScope net = scope;
+        net.withoutTransfers = scope.warehouse.isEmpty();
+        const BoundSql sums = StockMovements::sums(db.dialect(), net, {QStringLiteral("goodscode")},
                                                    {QStringLiteral("SUM(number * sign) AS n"),
                                                     QStringLiteral("SUM(weight * sign) AS w")});
         QSqlQuery query = db.exec(sums.sql, sums.params);
@@ -77,12 +91,12 @@ QHash<QString, StockFigures> fifo(const Database &db, const MovementScope &scope
     MovementScope receipts = scope;
     receipts.direction = 1;
     receipts.goodsCode = onHand.constBegin().key();
-    BoundSql layers = StockMovements::select(db.dialect(), receipts);
-    layers.sql = QStringLiteral("SELECT number, weight, cbPrice, cjtype FROM %1 m ORDER BY adddate DESC, lineid DESC,"
-                                " depotname DESC")
-                     .arg(layers.sql);
+    BoundSql layers = StockMovements::compound(db.dialect(), receipts);
+    layers.sql += QStringLiteral(" ORDER BY adddate DESC, lineid DESC, depotname DESC");
     QSqlQuery query = db.prepare(layers.sql);
     static const QString byCount = QStringLiteral("数量");
+    // columns of the movements (see StockMovements)
+    enum { Number = 5, Weight = 6, CostPrice = 8, Cjtype = 9 };
     const auto kept = [](double onHandLeft, double layer) {
         return onHandLeft >= layer ? layer : (onHandLeft > 0 ? onHandLeft : 0.0);
     };
@@ -96,16 +110,16 @@ QHash<QString, StockFigures> fifo(const Database &db, const MovementScope &scope
         StockFigures f;
         bool any = false;
         while ((leftN > 0 || leftW > 0) && query.next()) {
-            const double number = layer(query.value(0).toDouble()), weight = layer(query.value(1).toDouble());
+            const double number = layer(query.value(Number).toDouble()), weight = layer(query.value(Weight).toDouble());
             const double n = kept(leftN, number), w = kept(leftW, weight);
             leftN -= number;
             leftW -= weight;
             if (n <= Epsilon && w <= Epsilon)
                 continue;
-            const double q = query.value(3).toString() == byCount ? n : w;
+            const double q = query.value(Cjtype).toString() == byCount ? n : w;
             f.number += n;
             f.weight += w;
-            f.value += query.value(2).toDouble() * q;
+            f.value += query.value(CostPrice).toDouble() * q;
             f.pricedQuantity += q;
             any = true;
         }
@@ -114,6 +128,18 @@ QHash<QString, StockFigures> fifo(const Database &db, const MovementScope &scope
             figures.insert(it.key(), f);
     }
     return figures;
+}
+
+} // namespace
+
+QHash<QString, StockFigures> average(const Database &db, const MovementScope &scope)
+{
+    return merged(ProductSlices::map<QHash<QString, StockFigures>>(db, scope, averageOf));
+}
+
+QHash<QString, StockFigures> fifo(const Database &db, const MovementScope &scope)
+{
+    return merged(ProductSlices::map<QHash<QString, StockFigures>>(db, scope, fifoOf));
 }
 
 QHash<QString, StockFigures> value(const Database &db, const MovementScope &scope, CostMethod method)

@@ -142,9 +142,7 @@ void StockWindow::RunQuery()
     if (!attempt(this, [&] { work = query(); }))
         return;
     // The worker opens its own connection to the same database: a connection belongs to one thread.
-    DatabaseSettings settings = m_session.db->settings();
-    if (settings.engine == DbEngine::Sqlite)
-        settings.file = m_session.db->sqliteFilePath();
+    const DatabaseSettings settings = m_session.db->settingsOfThisDatabase();
     const CostMethod method = StockValuation::methodOf(m_session.options.cost);
     const int run = ++m_run;
     m_querying = true;
