@@ -158,6 +158,11 @@ void Database::openConnection(bool refuseForeignFile)
 {
     QSqlDatabase db;
     if (m_settings.engine == DbEngine::Sqlite) {
+        // Memory statistics take one lock shared by every connection on each allocation, which makes
+        // reports read in parallel wait on each other; nothing here reads them. Possible only
+        // before the library's first use, hence once and first.
+        static const bool statisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+        Q_UNUSED(statisticsOff);
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(m_sqliteFile);
         // Two program instances (or the program and kesvar-cli) on one file wait for each other.

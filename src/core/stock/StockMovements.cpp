@@ -89,10 +89,11 @@ QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, boo
                                               " ELSE COALESCE(s.startweight, 0) END)");
         parts << BoundSql{QStringLiteral("SELECT s.GoodsCode AS goodscode, s.DepotName AS depotname, %1 AS adddate,"
                                 " 0 AS lineid, 1 AS sign, COALESCE(s.StartNum, 0) AS number,"
-                                " COALESCE(s.startweight, 0) AS weight, COALESCE(s.StartPrice, 0) AS price,"
+                                " COALESCE(s.startweight, 0) AS weight,"
                                 " COALESCE(s.StartPrice, 0) AS cbPrice, s.cjtype AS cjtype, %2 AS q")
                          .arg(dialect.dateLiteral(kOpeningDate), priced)
-                + (withDetails ? QStringLiteral(", COALESCE(s.StartPrice, 0) * %1 AS Smoney, NULL AS billtype,"
+                + (withDetails ? QStringLiteral(", COALESCE(s.StartPrice, 0) AS price,"
+                                                " COALESCE(s.StartPrice, 0) * %1 AS Smoney, NULL AS billtype,"
                                                 " NULL AS billcode, NULL AS Custname, NULL AS username")
                                      .arg(priced)
                                : QString())
@@ -130,10 +131,11 @@ QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, boo
         const QString partner = receivingSide ? QStringLiteral("d.DepotName") : QStringLiteral("b.CustName");
         parts << BoundSql{QStringLiteral("SELECT d.GoodsCode AS goodscode, %1 AS depotname, d.AddDate AS adddate,"
                                 " d.BillDetailID AS lineid, %2 AS sign, d.Number AS number, d.weight AS weight,"
-                                " COALESCE(d.Price, 0) AS price, d.cbprice AS cbPrice, d.Cjtype AS cjtype,"
+                                " d.cbprice AS cbPrice, d.Cjtype AS cjtype,"
                                 " (CASE WHEN d.Cjtype = '数量' THEN d.Number ELSE d.weight END) AS q")
                          .arg(depot, receivingSide ? QStringLiteral("1") : QStringLiteral("d.sign"))
-                + (withDetails ? QStringLiteral(", d.Money AS Smoney, b.BillType AS billtype, d.BillCode AS billcode,"
+                + (withDetails ? QStringLiteral(", COALESCE(d.Price, 0) AS price, d.Money AS Smoney,"
+                                                " b.BillType AS billtype, d.BillCode AS billcode,"
                                                 " %1 AS Custname, b.UserName AS username FROM T_BillDetail d"
                                                 " JOIN T_Bill b ON b.BillCode = d.BillCode")
                                      .arg(partner)

@@ -52,8 +52,9 @@ struct BoundSql
 // into each part, so that a report or a single product's cost reads only the rows it needs, from the
 // bill lines' own copies of their bill's date, sign and warehouses (one covering index serves all).
 // Delivers `lineid` (the bill line's id, 0 for opening stock) and `q`, the priced quantity:
-//   goodscode, depotname, adddate, lineid, sign, number, weight, price, cbPrice, cjtype, q
-// and with details also Smoney, billtype, billcode, Custname, username.
+//   goodscode, depotname, adddate, lineid, sign, number, weight, cbPrice, cjtype, q
+// and with details also price, Smoney, billtype, billcode, Custname, username (these come from
+// beyond the covering index of the lines).
 // Opening stock is dated 1900-01-01, before any bill. A transfer gives an issue from its warehouse
 // and a receipt into the receiving one (`Custname` then names the other warehouse).
 // Order of movements of one product: adddate, lineid, then depotname for the opening rows.

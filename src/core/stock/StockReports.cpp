@@ -85,10 +85,19 @@ QStringList sortedKeys(const QHash<QString, StockFigures> &figures)
 
 } // namespace
 
+QDate StockReports::boundingDate(const QDate &asOf) const
+{
+    // On or after the last bill's date the date excludes nothing; left out, no line's date is compared.
+    if (!asOf.isValid())
+        return asOf;
+    const QVariant last = m_db.scalar(QStringLiteral("SELECT MAX(AddDate) FROM T_Bill"));
+    return last.isNull() || asOf < last.toDate() ? asOf : QDate();
+}
+
 RowSet StockReports::stockQuery(const StockFilter &filter) const
 {
     MovementScope scope = scopeOf(filter);
-    scope.to = filter.date;
+    scope.to = boundingDate(filter.date);
     scope.nameContains = filter.name;
     scope.quickCodeContains = filter.quickCode;
     scope.materialEquals = filter.material;
@@ -252,7 +261,7 @@ WarehouseStock StockReports::byWarehouse(const StockFilter &filter) const
 {
     MovementScope scope = periodScope(filter);
     scope.nameContains = filter.name;
-    scope.to = filter.date;
+    scope.to = boundingDate(filter.date);
     const auto slices = ProductSlices::map<RowSet>(m_db, scope, [](const Database &connection, const MovementScope &slice) {
         const BoundSql statement = StockMovements::sums(
             connection.dialect(), slice, {QStringLiteral("goodscode"), QStringLiteral("depotname")},

@@ -62,6 +62,9 @@ public:
     WarehouseStock byWarehouse(const StockFilter &filter) const;
 
 private:
+    // The as-of date as a bound of the movements: none when no bill lies after it.
+    QDate boundingDate(const QDate &asOf) const;
+
     Database &m_db;
     CostMethod m_method;
 };

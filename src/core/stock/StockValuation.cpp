@@ -96,7 +96,7 @@ QHash<QString, StockFigures> fifoOf(const Database &db, const MovementScope &sco
     QSqlQuery query = db.prepare(layers.sql);
     static const QString byCount = QStringLiteral("数量");
     // columns of the movements (see StockMovements)
-    enum { Number = 5, Weight = 6, CostPrice = 8, Cjtype = 9 };
+    enum { Number = 5, Weight = 6, CostPrice = 7, Cjtype = 8 };
     const auto kept = [](double onHandLeft, double layer) {
         return onHandLeft >= layer ? layer : (onHandLeft > 0 ? onHandLeft : 0.0);
     };
