@@ -2,6 +2,7 @@
 
 #include "bills/StockCost.h"
 #include "masterdata/Warehouses.h"
+#include "stock/ProductSlices.h"
 #include "stock/StockReports.h"
 
 #include <array>
@@ -306,6 +307,29 @@ TEST_F(StockTest, EditsOfABillAndWarehouseRenamesReachTheFigures)
         f.warehouse = warehouse;
         const RowSet rows = reports().stockQuery(f);
         EXPECT_DOUBLE_EQ(rows.isEmpty() ? 0.0 : rows.value(0, "depotnum").toDouble(), expected) << warehouse;
+    }
+}
+
+// Reports read slices of the product codes at the same time: together the slices must hold every
+// product's movements once, deleted products' included, whatever the number of slices.
+TEST_F(StockTest, ProductSlicesHoldEveryMovementOnce)
+{
+    addProduct("AA-1", "扁钢", 0.5, 10, 100);
+    addProduct("ZZ-9", "角钢", 0.5, 10, 100);
+    for (const char *code : {"AA-1", "LW-18", "YG-20", "ZZ-9"})
+        bill(BillTypes::PurchaseReceipt, kDay, {counted(code, 2, 5)});
+    db().exec("DELETE FROM T_Goods WHERE GoodsCode IN ('AA-1', 'ZZ-9')");
+
+    for (int count = 1; count <= 5; ++count) {
+        QStringList seen;
+        for (const MovementScope &slice : ProductSlices::cut(db(), MovementScope(), count)) {
+            const BoundSql sums = StockMovements::sums(db().dialect(), slice, {"goodscode"}, {"SUM(number) AS n"});
+            const RowSet rows = db().select(sums.sql, sums.params);
+            for (int r = 0; r < rows.rowCount(); ++r)
+                seen << rows.value(r, 0).toString();
+        }
+        seen.sort();
+        EXPECT_EQ(seen, QStringList({"AA-1", "LW-18", "YG-20", "ZZ-9"})) << count << " slices";
     }
 }
 
