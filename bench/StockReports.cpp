@@ -74,9 +74,11 @@ Database &database(const Size &size)
         demo.bills = size.bills;
         demo.lastDay = kLastDay;
         DemoData(*db).generate(demo);
+        // As a database in use stands after its maintenance (on PostgreSQL, the automatic vacuum
+        // marks the pages that index-only scans may skip).
         if (settings.engine == DbEngine::Sqlite)
             db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        db->exec(QStringLiteral("ANALYZE"));
+        db->exec(settings.engine == DbEngine::Sqlite ? QStringLiteral("ANALYZE") : QStringLiteral("VACUUM ANALYZE"));
     }
     open.insert(size.name, db);
     return *db;

@@ -18,6 +18,9 @@ public:
 
     DbEngine engine() const { return m_engine; }
     bool isSqlite() const { return m_engine == DbEngine::Sqlite; }
+    // PostgreSQL spreads one large statement over several processes itself; SQLite runs each
+    // statement on one core, so large reads are worth cutting into parts run at the same time.
+    bool parallelisesStatements() const { return m_engine == DbEngine::Postgres; }
 
     // Column types for the schema.
     QString autoIdColumn() const;

@@ -6,7 +6,7 @@ namespace kesvar::ProductSlices {
 
 QList<MovementScope> cut(const Database &db, const MovementScope &scope, int count)
 {
-    if (count <= 1 || !scope.goodsCode.isEmpty())
+    if (count <= 1 || !scope.goodsCode.isEmpty() || db.dialect().parallelisesStatements())
         return {scope};
     // The engine orders the codes, so the slices' bounds compare as its conditions will.
     QStringList codes;

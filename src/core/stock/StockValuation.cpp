@@ -64,68 +64,90 @@ QHash<QString, StockFigures> averageOf(const Database &db, const MovementScope &
                                                  QStringLiteral("SUM(q * sign) AS pq")}));
 }
 
-QHash<QString, StockFigures> fifoOf(const Database &db, const MovementScope &scope)
+// Count and weight on hand per product with any stock left.
+QHash<QString, StockFigures> onHandOf(const Database &db, const MovementScope &scope)
 {
-    // Issues consume the oldest layers first, so what remains is the newest layers adding up to
-    // what is on hand: layer i keeps clamp(on hand − layers newer than i, 0, layer i), the same as
-    // clamp(running total up to i − total issued, 0, layer i). Reading each product's receipts from
-    // the newest and stopping once nothing remains reads a few rows per product, not ten years of
-    // them. A receipt with a negative quantity (a stock-take loss) is no layer: it takes its
-    // quantity like an issue, which the figures on hand already hold.
+    // over all warehouses the two sides of a transfer cancel out
+    MovementScope net = scope;
+    net.withoutTransfers = scope.warehouse.isEmpty();
+    const BoundSql sums = StockMovements::sums(db.dialect(), net, {QStringLiteral("goodscode")},
+                                               {QStringLiteral("SUM(number * sign) AS n"),
+                                                QStringLiteral("SUM(weight * sign) AS w")});
     QHash<QString, StockFigures> onHand;
-    {
-        // over all warehouses the two sides of a transfer cancel out
-        MovementScope net = scope;
-        net.withoutTransfers = scope.warehouse.isEmpty();
-        const BoundSql sums = StockMovements::sums(db.dialect(), net, {QStringLiteral("goodscode")},
-                                                   {QStringLiteral("SUM(number * sign) AS n"),
-                                                    QStringLiteral("SUM(weight * sign) AS w")});
-        QSqlQuery query = db.exec(sums.sql, sums.params);
-        while (query.next())
-            if (query.value(1).toDouble() > 0 || query.value(2).toDouble() > 0)
-                onHand.insert(query.value(0).toString(), {query.value(1).toDouble(), query.value(2).toDouble(), 0, 0});
-    }
-    if (onHand.isEmpty())
-        return {};
+    QSqlQuery query = db.exec(sums.sql, sums.params);
+    while (query.next())
+        if (query.value(1).toDouble() > 0 || query.value(2).toDouble() > 0)
+            onHand.insert(query.value(0).toString(), {query.value(1).toDouble(), query.value(2).toDouble(), 0, 0});
+    return onHand;
+}
 
-    MovementScope receipts = scope;
-    receipts.direction = 1;
-    receipts.goodsCode = onHand.constBegin().key();
-    BoundSql layers = StockMovements::compound(db.dialect(), receipts);
-    layers.sql += QStringLiteral(" ORDER BY adddate DESC, lineid DESC, depotname DESC");
-    QSqlQuery query = db.prepare(layers.sql);
-    static const QString byCount = QStringLiteral("数量");
+// One product's remaining layers, taken from its receipts read from the newest until what is on
+// hand is covered.
+class LayerWalk
+{
+public:
+    explicit LayerWalk(const StockFigures &onHand) : m_leftN(onHand.number), m_leftW(onHand.weight) {}
+
+    bool wantsMore() const { return m_leftN > 0 || m_leftW > 0; }
+
+    // Takes the receipt in the current row of `query` (the movement columns).
+    void take(const QSqlQuery &query)
+    {
+        static const QString byCount = QStringLiteral("数量");
+        const double number = layer(query.value(Number).toDouble());
+        const double weight = layer(query.value(Weight).toDouble());
+        const double n = kept(m_leftN, number), w = kept(m_leftW, weight);
+        m_leftN -= number;
+        m_leftW -= weight;
+        if (n <= Epsilon && w <= Epsilon)
+            return;
+        const double q = query.value(Cjtype).toString() == byCount ? n : w;
+        m_figures.number += n;
+        m_figures.weight += w;
+        m_figures.value += query.value(CostPrice).toDouble() * q;
+        m_figures.pricedQuantity += q;
+    }
+
+    // Every layer taken holds more than nothing of its count or its weight.
+    bool anyStock() const { return m_figures.number > Epsilon || m_figures.weight > Epsilon; }
+    const StockFigures &figures() const { return m_figures; }
+
+private:
     // columns of the movements (see StockMovements)
     enum { Number = 5, Weight = 6, CostPrice = 7, Cjtype = 8 };
-    const auto kept = [](double onHandLeft, double layer) {
-        return onHandLeft >= layer ? layer : (onHandLeft > 0 ? onHandLeft : 0.0);
-    };
-    const auto layer = [](double quantity) { return quantity > 0 ? quantity : 0.0; };
 
+    static double kept(double onHandLeft, double layer)
+    {
+        return onHandLeft >= layer ? layer : (onHandLeft > 0 ? onHandLeft : 0.0);
+    }
+    static double layer(double quantity) { return quantity > 0 ? quantity : 0.0; }
+
+    double m_leftN;
+    double m_leftW;
+    StockFigures m_figures;
+};
+
+// The remaining layers of `codes`, one statement per product.
+QHash<QString, StockFigures> remainingLayers(const Database &db, const MovementScope &scope, const QStringList &codes,
+                                             const QHash<QString, StockFigures> &onHand)
+{
+    if (codes.isEmpty())
+        return {};
+    MovementScope receipts = scope;
+    receipts.direction = 1;
+    receipts.goodsCode = codes.constFirst();
+    BoundSql layers = StockMovements::compound(db.dialect(), receipts);
+    QSqlQuery query = db.prepare(layers.sql + QStringLiteral(" ORDER BY adddate DESC, lineid DESC, depotname DESC"));
     QHash<QString, StockFigures> figures;
-    for (auto it = onHand.cbegin(); it != onHand.cend(); ++it) {
-        layers.bindGoodsCode(it.key());
+    for (const QString &code : codes) {
+        layers.bindGoodsCode(code);
         Database::execPrepared(query, layers.params);
-        double leftN = it->number, leftW = it->weight;
-        StockFigures f;
-        bool any = false;
-        while ((leftN > 0 || leftW > 0) && query.next()) {
-            const double number = layer(query.value(Number).toDouble()), weight = layer(query.value(Weight).toDouble());
-            const double n = kept(leftN, number), w = kept(leftW, weight);
-            leftN -= number;
-            leftW -= weight;
-            if (n <= Epsilon && w <= Epsilon)
-                continue;
-            const double q = query.value(Cjtype).toString() == byCount ? n : w;
-            f.number += n;
-            f.weight += w;
-            f.value += query.value(CostPrice).toDouble() * q;
-            f.pricedQuantity += q;
-            any = true;
-        }
+        LayerWalk walk(onHand.value(code));
+        while (walk.wantsMore() && query.next())
+            walk.take(query);
         query.finish();
-        if (any)
-            figures.insert(it.key(), f);
+        if (walk.anyStock())
+            figures.insert(code, walk.figures());
     }
     return figures;
 }
@@ -139,7 +161,32 @@ QHash<QString, StockFigures> average(const Database &db, const MovementScope &sc
 
 QHash<QString, StockFigures> fifo(const Database &db, const MovementScope &scope)
 {
-    return merged(ProductSlices::map<QHash<QString, StockFigures>>(db, scope, fifoOf));
+    // Issues consume the oldest layers first, so what remains is the newest layers adding up to
+    // what is on hand: layer i keeps clamp(on hand − layers newer than i, 0, layer i), the same as
+    // clamp(running total up to i − total issued, 0, layer i). Reading each product's receipts from
+    // the newest and stopping once nothing remains reads a few rows per product, not ten years of
+    // them. A receipt with a negative quantity (a stock-take loss) is no layer: it takes its
+    // quantity like an issue, which the figures on hand already hold.
+    if (db.dialect().parallelisesStatements()) {
+        // The server spreads the sums over its processes itself; the statements per product are
+        // spread over several connections here.
+        const QHash<QString, StockFigures> onHand = onHandOf(db, scope);
+        const QStringList codes = onHand.keys();
+        const int parts = int(qMin<qsizetype>(ParallelWork::usefulParts(), codes.size()));
+        std::vector<QHash<QString, StockFigures>> figures(static_cast<size_t>(parts));
+        ParallelWork::run(db, parts, [&](const Database &connection, int part) {
+            QStringList mine;
+            for (qsizetype i = part; i < codes.size(); i += parts)
+                mine << codes.at(i);
+            figures[size_t(part)] = remainingLayers(connection, scope, mine, onHand);
+        });
+        return merged(figures);
+    }
+    return merged(ProductSlices::map<QHash<QString, StockFigures>>(db, scope, [](const Database &connection,
+                                                                                 const MovementScope &slice) {
+        const QHash<QString, StockFigures> onHand = onHandOf(connection, slice);
+        return remainingLayers(connection, slice, onHand.keys(), onHand);
+    }));
 }
 
 QHash<QString, StockFigures> value(const Database &db, const MovementScope &scope, CostMethod method)

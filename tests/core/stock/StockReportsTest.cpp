@@ -136,6 +136,22 @@ TEST_F(StockTest, FifoTakesAStockTakeLossLikeAnIssue)
     EXPECT_DOUBLE_EQ(rows.value(0, "depotmoney").toDouble(), 18);
 }
 
+// Stock that only the newest 65 of 70 layers cover: more than a first reading of the newest
+// layers brings.
+TEST_F(StockTest, FifoReadsAsManyLayersAsTheStockNeeds)
+{
+    QList<BillLine> receipts;
+    for (int price = 1; price <= 70; ++price)
+        receipts << counted("LW-18", 1, price);
+    bill(BillTypes::PurchaseReceipt, kDay, receipts);
+    bill(BillTypes::SalesDelivery, kDay.addDays(1), {counted("LW-18", 5, 100, 3)});
+
+    const RowSet rows = reports(CostMethod::Fifo).stockQuery(asOf(kDay.addDays(1)));
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(rows.value(0, "depotnum").toDouble(), 65);
+    EXPECT_DOUBLE_EQ(rows.value(0, "depotmoney").toDouble(), 70 * 71 / 2 - 15);
+}
+
 TEST_F(StockTest, FifoValuesLayersPricedByWeightByTheirWeight)
 {
     // received only by weight (counts 0): layers consumed and valued by weight
