@@ -116,6 +116,8 @@ std::vector<IndexDef> buildIndexes()
         // order first in, first out consumes them), with all they carry.
         {"IX_BillDetail_Movement", "T_BillDetail",
          "GoodsCode, AddDate, BillDetailID, sign, Number, weight, cbprice, Cjtype, DepotName, ToDepot", false, 4},
+        // The lines of one period (a month's receipts and issues, the ledger's rows) without reading ten years.
+        {"IX_BillDetail_AddDate", "T_BillDetail", "AddDate", false, 4},
     };
 }
 

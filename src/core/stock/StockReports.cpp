@@ -58,6 +58,16 @@ MovementScope periodScope(const StockFilter &f)
     return scope;
 }
 
+// The movements before the period: the opening balance.
+MovementScope openingScope(const StockFilter &f)
+{
+    MovementScope scope = periodScope(f);
+    scope.to = f.from.addDays(-1);
+    // over all warehouses the two sides of a transfer cancel out, at the same cost
+    scope.withoutTransfers = f.warehouse.isEmpty();
+    return scope;
+}
+
 // Count, weight, value at cost and priced quantity per product over `scope`: the balances of the
 // ledger and the summary.
 QHash<QString, StockFigures> costSumsByProduct(const Database &db, const MovementScope &scope)
@@ -151,8 +161,7 @@ RowSet StockReports::ledger(const StockFilter &filter) const
 {
     // Balances at cost like every stock value (a sale at its selling price would leave nonsense in
     // the closing value); the movement rows show the bills' own prices and amounts.
-    MovementScope before = periodScope(filter);
-    before.to = filter.from.addDays(-1);
+    const MovementScope before = openingScope(filter);
     const QHash<QString, StockFigures> balance = costSumsByProduct(m_db, before);
     MovementScope period = periodScope(filter);
     period.from = filter.from;
@@ -208,8 +217,7 @@ RowSet StockReports::ledger(const StockFilter &filter) const
 
 RowSet StockReports::summary(const StockFilter &filter) const
 {
-    MovementScope before = periodScope(filter);
-    before.to = filter.from.addDays(-1);
+    const MovementScope before = openingScope(filter);
     MovementScope in = periodScope(filter);
     in.from = filter.from;
     in.to = filter.to;
@@ -286,23 +294,24 @@ WarehouseStock StockReports::byWarehouse(const StockFilter &filter) const
         QList<std::optional<StockFigures>> perWarehouse;
     };
     QMap<QString, Line> lines;
-    for (const RowSet &sums : slices)
-    for (int r = 0; r < sums.rowCount(); ++r) {
-        Line &line = lines[sums.value(r, 0).toString()];
-        line.perWarehouse.resize(groups);
-        const StockFigures f{sums.value(r, 2).toDouble(), sums.value(r, 3).toDouble(), sums.value(r, 4).toDouble(), 0};
-        line.total.number += f.number;
-        line.total.weight += f.weight;
-        line.total.value += f.value;
-        const int group = groupOf.value(sums.value(r, 1).toString().toCaseFolded(), -1);
-        if (group >= 0) {
-            std::optional<StockFigures> &slot = line.perWarehouse[group];
-            if (!slot)
-                slot = StockFigures();
-            StockFigures &w = *slot;
-            w.number += f.number;
-            w.weight += f.weight;
-            w.value += f.value;
+    for (const RowSet &sums : slices) {
+        for (int r = 0; r < sums.rowCount(); ++r) {
+            Line &line = lines[sums.value(r, 0).toString()];
+            line.perWarehouse.resize(groups);
+            const StockFigures f{sums.value(r, 2).toDouble(), sums.value(r, 3).toDouble(), sums.value(r, 4).toDouble(), 0};
+            line.total.number += f.number;
+            line.total.weight += f.weight;
+            line.total.value += f.value;
+            const int group = groupOf.value(sums.value(r, 1).toString().toCaseFolded(), -1);
+            if (group >= 0) {
+                std::optional<StockFigures> &slot = line.perWarehouse[group];
+                if (!slot)
+                    slot = StockFigures();
+                StockFigures &w = *slot;
+                w.number += f.number;
+                w.weight += f.weight;
+                w.value += f.value;
+            }
         }
     }
 
