@@ -25,6 +25,9 @@ struct Family
     const char *name, *unit, *grade, *material;
     double tonPrice;
     double tonsPerPiece;
+    // Priced per piece rather than per ton; a business prices a product one way, else its average
+    // price would spread a value over pieces and tons added together.
+    bool byCount;
 };
 
 const Family kFamilies[] = {
@@ -42,6 +45,9 @@ struct Product
     QString code, name, spec, unit, material, origin;
     double tonPrice;
     double tonsPerPiece;
+    // Priced per piece rather than per ton; a business prices a product one way, else its average
+    // price would spread a value over pieces and tons added together.
+    bool byCount;
 };
 
 struct Partner
@@ -115,7 +121,8 @@ private:
             const double size = 6 + m_random.bounded(60);
             Product p{code, u(f.name), u("Φ%1×%2m").arg(size).arg(6 + 3 * m_random.bounded(3)), u(f.unit),
                       u(f.material), u(kOrigins[m_random.bounded(int(std::size(kOrigins)))]),
-                      f.tonPrice + m_random.bounded(300), f.tonsPerPiece * (0.5 + m_random.bounded(100) / 100.0)};
+                      f.tonPrice + m_random.bounded(300), f.tonsPerPiece * (0.5 + m_random.bounded(100) / 100.0),
+                      m_random.bounded(10) == 0};
             const double pieces = 20 + m_random.bounded(2000);
             Database::execPrepared(insert, {p.code, p.name, p.spec, p.unit, QStringLiteral("SJ"), u(f.grade), p.material,
                                             p.origin, p.tonPrice, Decimal::round(p.tonPrice * p.tonsPerPiece, 2),
@@ -156,8 +163,11 @@ private:
         for (int i = 0; i < m_products.size(); ++i) {
             const Product &p = m_products.at(i);
             const double pieces = 50 + m_random.bounded(500);
+            const double tonPrice = p.tonPrice - 100;
             Database::execPrepared(insert, {p.code, m_warehouses.at(i % m_warehouses.size()), pieces,
-                                            Decimal::round(pieces * p.tonsPerPiece, 3), p.tonPrice - 100, u("重量")});
+                                            Decimal::round(pieces * p.tonsPerPiece, 3),
+                                            p.byCount ? Decimal::round(tonPrice * p.tonsPerPiece, 2) : tonPrice,
+                                            p.byCount ? u("数量") : u("重量")});
         }
     }
 
@@ -255,7 +265,7 @@ private:
         const Product &p = m_products.at(int(m_random.bounded(int(m_products.size()))));
         const double pieces = 1 + m_random.bounded(type.name == BillTypes::SalesDelivery ? 60 : 120);
         const double weight = Decimal::round(pieces * p.tonsPerPiece, 3);
-        const bool byCount = m_random.bounded(10) == 0;
+        const bool byCount = p.byCount;
         const double cost = Decimal::round(p.tonPrice * (0.97 + m_random.bounded(60) / 1000.0), 2);
         const bool sale = type.name.startsWith(u("销售"));
         const double tonPrice = sale ? Decimal::round(cost * (1.04 + m_random.bounded(80) / 1000.0), 2) : cost;
