@@ -101,4 +101,14 @@ QString startsWithPattern(const QString &text)
     return escapeLike(text) + QLatin1Char('%');
 }
 
+QString SqlDialect::textList(const QStringList &texts)
+{
+    // An array literal with every element quoted, backslashes and quotes escaped.
+    QStringList quoted;
+    for (QString text : texts)
+        quoted << QLatin1Char('"') + text.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""))
+                + QLatin1Char('"');
+    return QLatin1Char('{') + quoted.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
 } // namespace kesvar

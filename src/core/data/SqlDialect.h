@@ -37,6 +37,11 @@ public:
     // A constant date inside view text (never for user values, which are bound).
     QString dateLiteral(const QDate &date) const;
 
+    // PostgreSQL only: a one-column table `code` of the texts bound as one value made by
+    // textList(), so that one statement can take a list of any length.
+    QString textListTable() const { return QStringLiteral("unnest(CAST(? AS text[]))"); }
+    static QString textList(const QStringList &texts);
+
     // Case-insensitive LIKE with '\' as escape character; pair with containsPattern().
     QString likeOperator() const;
     QString likeEscape() const { return QStringLiteral(" ESCAPE '\\'"); }

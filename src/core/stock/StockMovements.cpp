@@ -19,6 +19,8 @@ void addProductConditions(const SqlDialect &dialect, const MovementScope &scope,
         goodsCodeAt << int(params.size());
         params << scope.goodsCode;
     }
+    if (!scope.goodsCodeOf.isEmpty())
+        where << column + QStringLiteral(" = ") + scope.goodsCodeOf;
     if (!scope.codeFrom.isEmpty()) {
         where << column + QStringLiteral(" >= ?");
         params << scope.codeFrom;
@@ -167,6 +169,15 @@ BoundSql joined(const QList<BoundSql> &parts, const QString &wrap)
 BoundSql compound(const SqlDialect &dialect, const MovementScope &scope, bool withDetails)
 {
     return joined(parts(dialect, scope, withDetails), QStringLiteral("%1"));
+}
+
+BoundSql newestFirst(const SqlDialect &dialect, const MovementScope &scope, int perPart)
+{
+    static const QString order = QStringLiteral(" ORDER BY adddate DESC, lineid DESC, depotname DESC");
+    BoundSql all = joined(parts(dialect, scope),
+                          QStringLiteral("SELECT * FROM (%1") + order + QStringLiteral(" LIMIT %1) p").arg(perPart));
+    all.sql += order;
+    return all;
 }
 
 BoundSql select(const SqlDialect &dialect, const MovementScope &scope, bool withDetails)

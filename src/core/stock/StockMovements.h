@@ -17,6 +17,7 @@ struct MovementScope
     QDate from;              // movements dated on or after it (none: from the beginning)
     QDate to;                // movements dated on or before it (none: up to the end)
     QString goodsCode;       // exactly this product
+    QString goodsCodeOf;     // the product named by this column of an enclosing statement (a lateral join)
     QString warehouse;       // exactly this warehouse (receiving side of a transfer included)
     QString nameContains;
     QString quickCodeContains;
@@ -68,6 +69,12 @@ BoundSql select(const SqlDialect &dialect, const MovementScope &scope, bool with
 // columns may be appended: the engines then merge the parts, each read in the order of its index,
 // and the first rows arrive without everything being sorted.
 BoundSql compound(const SqlDialect &dialect, const MovementScope &scope, bool withDetails = false);
+
+// The newest movements first (adddate, lineid, depotname, all descending), each part reading at
+// most `perPart` of its own newest rows, so that a server reads a few rows per part instead of a
+// product's whole history. Rows beyond a part's limit are missing: a reader that got `perPart` rows
+// or more and needs further ones reads compound() instead.
+BoundSql newestFirst(const SqlDialect &dialect, const MovementScope &scope, int perPart);
 
 // The parts of select() one by one (opening stock, stored side of bills, receiving side of transfers),
 // each a plain statement "SELECT ... FROM ... WHERE ..." with its values.

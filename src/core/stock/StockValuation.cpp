@@ -5,6 +5,7 @@
 #include "stock/ProductSlices.h"
 
 #include <cmath>
+#include <optional>
 
 namespace kesvar {
 
@@ -90,21 +91,21 @@ public:
 
     bool wantsMore() const { return m_leftN > 0 || m_leftW > 0; }
 
-    // Takes the receipt in the current row of `query` (the movement columns).
-    void take(const QSqlQuery &query)
+    // Takes the receipt in the current row of `query`, whose movement columns start at `first`.
+    void take(const QSqlQuery &query, int first = 0)
     {
         static const QString byCount = QStringLiteral("数量");
-        const double number = layer(query.value(Number).toDouble());
-        const double weight = layer(query.value(Weight).toDouble());
+        const double number = layer(query.value(first + Number).toDouble());
+        const double weight = layer(query.value(first + Weight).toDouble());
         const double n = kept(m_leftN, number), w = kept(m_leftW, weight);
         m_leftN -= number;
         m_leftW -= weight;
         if (n <= Epsilon && w <= Epsilon)
             return;
-        const double q = query.value(Cjtype).toString() == byCount ? n : w;
+        const double q = query.value(first + Cjtype).toString() == byCount ? n : w;
         m_figures.number += n;
         m_figures.weight += w;
-        m_figures.value += query.value(CostPrice).toDouble() * q;
+        m_figures.value += query.value(first + CostPrice).toDouble() * q;
         m_figures.pricedQuantity += q;
     }
 
@@ -152,6 +153,52 @@ QHash<QString, StockFigures> remainingLayers(const Database &db, const MovementS
     return figures;
 }
 
+// PostgreSQL: the newest layers of many products in one statement. A lateral join reads a few
+// newest rows of each part per product from the index, so a thousand products cost one round trip
+// instead of a thousand; the products those rows do not cover are read again one by one.
+QHash<QString, StockFigures> newestLayersAtOnce(const Database &db, const MovementScope &scope,
+                                                const QStringList &codes, const QHash<QString, StockFigures> &onHand)
+{
+    if (codes.isEmpty())
+        return {};
+    constexpr int NewestPerPart = 32;
+    MovementScope receipts = scope;
+    receipts.direction = 1;
+    receipts.goodsCodeOf = QStringLiteral("c.code");
+    const BoundSql layers = StockMovements::newestFirst(db.dialect(), receipts, NewestPerPart);
+    QSqlQuery query = db.exec(QStringLiteral("SELECT c.code, l.* FROM %1 AS c(code) CROSS JOIN LATERAL (%2) l"
+                                             " ORDER BY c.code, l.adddate DESC, l.lineid DESC, l.depotname DESC")
+                                  .arg(db.dialect().textListTable(), layers.sql),
+                              QVariantList{SqlDialect::textList(codes)} + layers.params);
+    QHash<QString, StockFigures> figures;
+    QStringList cutShort;
+    std::optional<LayerWalk> walk;
+    QString code;
+    int read = 0;
+    const auto finish = [&] {
+        if (!walk)
+            return;
+        if (walk->wantsMore() && read >= NewestPerPart)
+            cutShort << code; // a part may hold older layers than were read
+        else if (walk->anyStock())
+            figures.insert(code, walk->figures());
+    };
+    while (query.next()) {
+        if (!walk || query.value(0).toString() != code) {
+            finish();
+            code = query.value(0).toString();
+            walk.emplace(onHand.value(code));
+            read = 0;
+        }
+        ++read;
+        if (walk->wantsMore())
+            walk->take(query, 1);
+    }
+    finish();
+    figures.insert(remainingLayers(db, scope, cutShort, onHand));
+    return figures;
+}
+
 } // namespace
 
 QHash<QString, StockFigures> average(const Database &db, const MovementScope &scope)
@@ -168,8 +215,8 @@ QHash<QString, StockFigures> fifo(const Database &db, const MovementScope &scope
     // them. A receipt with a negative quantity (a stock-take loss) is no layer: it takes its
     // quantity like an issue, which the figures on hand already hold.
     if (db.dialect().parallelisesStatements()) {
-        // The server spreads the sums over its processes itself; the statements per product are
-        // spread over several connections here.
+        // The server spreads the sums over its processes itself; the layers are read in one
+        // statement per connection, the products spread over several connections.
         const QHash<QString, StockFigures> onHand = onHandOf(db, scope);
         const QStringList codes = onHand.keys();
         const int parts = int(qMin<qsizetype>(ParallelWork::usefulParts(), codes.size()));
@@ -178,7 +225,7 @@ QHash<QString, StockFigures> fifo(const Database &db, const MovementScope &scope
             QStringList mine;
             for (qsizetype i = part; i < codes.size(); i += parts)
                 mine << codes.at(i);
-            figures[size_t(part)] = remainingLayers(connection, scope, mine, onHand);
+            figures[size_t(part)] = newestLayersAtOnce(connection, scope, mine, onHand);
         });
         return merged(figures);
     }

@@ -152,6 +152,22 @@ TEST_F(StockTest, FifoReadsAsManyLayersAsTheStockNeeds)
     EXPECT_DOUBLE_EQ(rows.value(0, "depotmoney").toDouble(), 70 * 71 / 2 - 15);
 }
 
+// Product codes travel to the server as one list: any character must arrive as typed.
+TEST_F(StockTest, FifoFindsProductsWhateverCharactersTheirCodesHold)
+{
+    const QStringList codes{"A\"1", "B\\2", "C,3", "{D}", "E 5", "F'6", "NULL"};
+    for (const QString &code : codes) {
+        addProduct(code, "扁钢", 0.5, 10, 100);
+        bill(BillTypes::PurchaseReceipt, kDay, {counted(code, 2, 5)});
+    }
+    const RowSet rows = reports(CostMethod::Fifo).stockQuery(asOf(kDay));
+    for (const QString &code : codes) {
+        const int r = rowOf(rows, code);
+        ASSERT_GE(r, 0) << code.toStdString();
+        EXPECT_DOUBLE_EQ(rows.value(r, "depotmoney").toDouble(), 10) << code.toStdString();
+    }
+}
+
 TEST_F(StockTest, FifoValuesLayersPricedByWeightByTheirWeight)
 {
     // received only by weight (counts 0): layers consumed and valued by weight
