@@ -31,6 +31,15 @@ struct MovementScope
     QString codeBefore;      // product codes before this one
     int direction = 0;       // +1 receipts only, -1 issues only, 0 both
     bool withoutTransfers = false; // both sides of transfers left out (net sums over all warehouses)
+
+    // The same scope for net sums: over all warehouses the two sides of a transfer cancel out, at
+    // the same cost, so neither needs reading; for one warehouse they count.
+    MovementScope netted() const
+    {
+        MovementScope net = *this;
+        net.withoutTransfers = warehouse.isEmpty();
+        return net;
+    }
 };
 
 // A statement text with its bound values in order.

@@ -63,27 +63,7 @@ MovementScope openingScope(const StockFilter &f)
 {
     MovementScope scope = periodScope(f);
     scope.to = f.from.addDays(-1);
-    // over all warehouses the two sides of a transfer cancel out, at the same cost
-    scope.withoutTransfers = f.warehouse.isEmpty();
-    return scope;
-}
-
-// Count, weight, value at cost and priced quantity per product over `scope`: the balances of the
-// ledger and the summary.
-QHash<QString, StockFigures> costSumsByProduct(const Database &db, const MovementScope &scope)
-{
-    static const QStringList sums{QStringLiteral("SUM(number * sign) AS n"), QStringLiteral("SUM(weight * sign) AS w"),
-                                  QStringLiteral("SUM(cbPrice * q * sign) AS v"), QStringLiteral("SUM(q * sign) AS pq")};
-    QHash<QString, StockFigures> figures;
-    const auto slices = ProductSlices::map<RowSet>(db, scope, [](const Database &connection, const MovementScope &slice) {
-        const BoundSql statement = StockMovements::sums(connection.dialect(), slice, {QStringLiteral("goodscode")}, sums);
-        return connection.select(statement.sql, statement.params);
-    });
-    for (const RowSet &rows : slices)
-        for (int r = 0; r < rows.rowCount(); ++r)
-            figures.insert(rows.value(r, 0).toString(), {rows.value(r, 1).toDouble(), rows.value(r, 2).toDouble(),
-                                                         rows.value(r, 3).toDouble(), rows.value(r, 4).toDouble()});
-    return figures;
+    return scope.netted();
 }
 
 QStringList sortedKeys(const QHash<QString, StockFigures> &figures)
@@ -162,7 +142,7 @@ RowSet StockReports::ledger(const StockFilter &filter) const
     // Balances at cost like every stock value (a sale at its selling price would leave nonsense in
     // the closing value); the movement rows show the bills' own prices and amounts.
     const MovementScope before = openingScope(filter);
-    const QHash<QString, StockFigures> balance = costSumsByProduct(m_db, before);
+    const QHash<QString, StockFigures> balance = StockValuation::costSums(m_db, before);
     MovementScope period = periodScope(filter);
     period.from = filter.from;
     period.to = filter.to;
@@ -224,8 +204,8 @@ RowSet StockReports::summary(const StockFilter &filter) const
     in.direction = 1;
     MovementScope out = in;
     out.direction = -1;
-    const QHash<QString, StockFigures> opening = costSumsByProduct(m_db, before), receipts = costSumsByProduct(m_db, in),
-                                       issues = costSumsByProduct(m_db, out);
+    const QHash<QString, StockFigures> opening = StockValuation::costSums(m_db, before), receipts = StockValuation::costSums(m_db, in),
+                                       issues = StockValuation::costSums(m_db, out);
     QHash<QString, StockFigures> fifoFigures;
     if (m_method == CostMethod::Fifo) {
         MovementScope upToEnd = periodScope(filter);

@@ -52,13 +52,9 @@ QHash<QString, StockFigures> merged(const std::vector<QHash<QString, StockFigure
     return all;
 }
 
-QHash<QString, StockFigures> averageOf(const Database &db, const MovementScope &scope)
+QHash<QString, StockFigures> costSumsOf(const Database &db, const MovementScope &scope)
 {
-    // Over all warehouses a transfer's issue and receipt carry the same cost and cancel out, so
-    // neither side needs reading.
-    MovementScope net = scope;
-    net.withoutTransfers = scope.warehouse.isEmpty();
-    return readFigures(db, StockMovements::sums(db.dialect(), net, {QStringLiteral("goodscode")},
+    return readFigures(db, StockMovements::sums(db.dialect(), scope, {QStringLiteral("goodscode")},
                                                 {QStringLiteral("SUM(number * sign) AS n"),
                                                  QStringLiteral("SUM(weight * sign) AS w"),
                                                  QStringLiteral("SUM(cbPrice * q * sign) AS v"),
@@ -68,10 +64,7 @@ QHash<QString, StockFigures> averageOf(const Database &db, const MovementScope &
 // Count and weight on hand per product with any stock left.
 QHash<QString, StockFigures> onHandOf(const Database &db, const MovementScope &scope)
 {
-    // over all warehouses the two sides of a transfer cancel out
-    MovementScope net = scope;
-    net.withoutTransfers = scope.warehouse.isEmpty();
-    const BoundSql sums = StockMovements::sums(db.dialect(), net, {QStringLiteral("goodscode")},
+    const BoundSql sums = StockMovements::sums(db.dialect(), scope.netted(), {QStringLiteral("goodscode")},
                                                {QStringLiteral("SUM(number * sign) AS n"),
                                                 QStringLiteral("SUM(weight * sign) AS w")});
     QHash<QString, StockFigures> onHand;
@@ -201,9 +194,14 @@ QHash<QString, StockFigures> newestLayersAtOnce(const Database &db, const Moveme
 
 } // namespace
 
+QHash<QString, StockFigures> costSums(const Database &db, const MovementScope &scope)
+{
+    return merged(ProductSlices::map<QHash<QString, StockFigures>>(db, scope, costSumsOf));
+}
+
 QHash<QString, StockFigures> average(const Database &db, const MovementScope &scope)
 {
-    return merged(ProductSlices::map<QHash<QString, StockFigures>>(db, scope, averageOf));
+    return costSums(db, scope.netted());
 }
 
 QHash<QString, StockFigures> fifo(const Database &db, const MovementScope &scope)

@@ -32,9 +32,14 @@ namespace StockValuation {
 // first in, first out.
 CostMethod methodOf(const QString &costText);
 
-// Moving weighted average per product over the movements of `scope`: count Σ number × sign,
-// weight Σ weight × sign, value Σ cbPrice × q × sign, priced quantity Σ q × sign. Every product
-// with at least one movement in the scope has an entry, stock 0 or below included.
+// Count Σ number × sign, weight Σ weight × sign, value Σ cbPrice × q × sign and priced quantity
+// Σ q × sign per product over exactly the movements of `scope` (the balances of the ledger and the
+// summary). Every product with at least one movement in the scope has an entry.
+QHash<QString, StockFigures> costSums(const Database &db, const MovementScope &scope);
+
+// Moving weighted average per product over the movements of `scope`: its costSums() with the two
+// sides of transfers netted (MovementScope::netted). Every product with at least one movement in
+// the scope has an entry, stock 0 or below included.
 QHash<QString, StockFigures> average(const Database &db, const MovementScope &scope);
 
 // First in, first out per product over the movements of `scope`: receipts are layers in the order
