@@ -166,23 +166,19 @@ BoundSql joined(const QList<BoundSql> &parts, const QString &wrap)
 
 } // namespace
 
-BoundSql compound(const SqlDialect &dialect, const MovementScope &scope, bool withDetails)
-{
-    return joined(parts(dialect, scope, withDetails), QStringLiteral("%1"));
-}
-
 BoundSql newestFirst(const SqlDialect &dialect, const MovementScope &scope, int perPart)
 {
     static const QString order = QStringLiteral(" ORDER BY adddate DESC, lineid DESC, depotname DESC");
-    BoundSql all = joined(parts(dialect, scope),
-                          QStringLiteral("SELECT * FROM (%1") + order + QStringLiteral(" LIMIT %1) p").arg(perPart));
+    BoundSql all = joined(parts(dialect, scope), perPart > 0 ? QStringLiteral("SELECT * FROM (%1") + order
+                                                                   + QStringLiteral(" LIMIT %1) p").arg(perPart)
+                                                             : QStringLiteral("%1"));
     all.sql += order;
     return all;
 }
 
 BoundSql select(const SqlDialect &dialect, const MovementScope &scope, bool withDetails)
 {
-    BoundSql all = compound(dialect, scope, withDetails);
+    BoundSql all = joined(parts(dialect, scope, withDetails), QStringLiteral("%1"));
     all.sql = QLatin1Char('(') + all.sql + QLatin1Char(')');
     return all;
 }

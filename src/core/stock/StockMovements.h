@@ -74,16 +74,13 @@ namespace StockMovements {
 
 BoundSql select(const SqlDialect &dialect, const MovementScope &scope, bool withDetails = false);
 
-// The same as a compound statement "part UNION ALL part ...", to which an ORDER BY over the result
-// columns may be appended: the engines then merge the parts, each read in the order of its index,
-// and the first rows arrive without everything being sorted.
-BoundSql compound(const SqlDialect &dialect, const MovementScope &scope, bool withDetails = false);
-
-// The newest movements first (adddate, lineid, depotname, all descending), each part reading at
-// most `perPart` of its own newest rows, so that a server reads a few rows per part instead of a
-// product's whole history. Rows beyond a part's limit are missing: a reader that got `perPart` rows
-// or more and needs further ones reads compound() instead.
-BoundSql newestFirst(const SqlDialect &dialect, const MovementScope &scope, int perPart);
+// The movements newest first (adddate, lineid, depotname, all descending) as one compound
+// statement "part UNION ALL part ... ORDER BY ...": the engines merge the parts, each read in the
+// order of its index, so the first rows arrive without everything being sorted. With `perPart`
+// above 0 each part reads at most that many of its own newest rows, so that a server reads a few
+// rows per part instead of a product's whole history; rows beyond a part's limit are then missing,
+// and a reader that got `perPart` rows or more and needs further ones reads without a limit.
+BoundSql newestFirst(const SqlDialect &dialect, const MovementScope &scope, int perPart = 0);
 
 // The parts of select() one by one (opening stock, stored side of bills, receiving side of transfers),
 // each a plain statement "SELECT ... FROM ... WHERE ..." with its values.

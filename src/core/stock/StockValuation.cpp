@@ -130,8 +130,8 @@ QHash<QString, StockFigures> remainingLayers(const Database &db, const MovementS
     MovementScope receipts = scope;
     receipts.direction = 1;
     receipts.goodsCode = codes.constFirst();
-    BoundSql layers = StockMovements::compound(db.dialect(), receipts);
-    QSqlQuery query = db.prepare(layers.sql + QStringLiteral(" ORDER BY adddate DESC, lineid DESC, depotname DESC"));
+    BoundSql layers = StockMovements::newestFirst(db.dialect(), receipts);
+    QSqlQuery query = db.prepare(layers.sql);
     QHash<QString, StockFigures> figures;
     for (const QString &code : codes) {
         layers.bindGoodsCode(code);
