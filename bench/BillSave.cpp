@@ -1,6 +1,7 @@
 // Saving a 20-line bill into a SQLite database that already holds one million bill lines.
 // The large database is generated once and cached in the temporary folder; each run works on a copy.
 
+#include "BenchDatabases.h"
 #include "QtBenchmarkMain.h"
 
 #include "bills/BillActions.h"
@@ -32,16 +33,6 @@ const QDate kLastDay(2026, 12, 11);
 const QString kCacheFolder = benchCacheFolder(QStringLiteral("kesvar-bench-bills-1m"));
 const QString kWorkFolder = QDir::tempPath() + QStringLiteral("/kesvar-bench-bills-work");
 
-DatabaseSettings sqliteSettings()
-{
-    DatabaseSettings settings;
-    settings.engine = DbEngine::Sqlite;
-    settings.file = QStringLiteral("DataBase/Kesvar.db");
-    return settings;
-}
-
-QString productCode(int i) { return QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0')); }
-
 void generate(Database &db)
 {
     Transaction tx(db);
@@ -49,7 +40,7 @@ void generate(Database &db)
         "INSERT INTO T_Goods (GoodsCode, GoodsName, GoodsUnit, Units, goodstype, goodscz, goodscd, Dprice, Gprice, hxl,"
         " flag) VALUES (?, ?, ?, '支', 'HRB400', '热轧带肋钢筋', '沙钢', ?, ?, ?, FALSE)"));
     for (int i = 0; i < kProducts; ++i)
-        Database::execPrepared(product, {productCode(i), QStringLiteral("螺纹钢"), QStringLiteral("Φ%1").arg(10 + i % 30),
+        Database::execPrepared(product, {benchProductCode(i), QStringLiteral("螺纹钢"), QStringLiteral("Φ%1").arg(10 + i % 30),
                                          3700.0 + i, 80.0 + i % 50, 0.02 + (i % 40) * 0.001});
 
     QSqlQuery header = db.prepare(QStringLiteral(
@@ -72,7 +63,7 @@ void generate(Database &db)
         for (int l = 0; l < kLinesPerBill; ++l) {
             const double weight = 1 + random.bounded(20);
             const double price = 3700 + random.bounded(400);
-            Database::execPrepared(line, {code, productCode(int(random.bounded(kProducts))), std::round(weight / 0.024),
+            Database::execPrepared(line, {code, benchProductCode(int(random.bounded(kProducts))), std::round(weight / 0.024),
                                           price, price * weight, weight, price, date, isSale ? -1 : 1});
         }
     }
@@ -82,20 +73,20 @@ void generate(Database &db)
 // A fresh copy of the cached million-line database, generated first when missing.
 std::unique_ptr<Database> openWorkingCopy()
 {
-    const QString cacheFile = sqliteSettings().sqliteFilePath(kCacheFolder);
+    const QString cacheFile = benchSqliteSettings().sqliteFilePath(kCacheFolder);
     if (!QFile::exists(cacheFile)) {
         std::fprintf(stderr, "generating %d bill lines in %s ...\n", kBills * kLinesPerBill, qPrintable(cacheFile));
         QDir(kCacheFolder).removeRecursively();
         {
-            auto db = Database::open(sqliteSettings(), kCacheFolder);
+            auto db = Database::open(benchSqliteSettings(), kCacheFolder);
             generate(*db);
             db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         }
     }
     QDir(kWorkFolder).removeRecursively();
     QDir().mkpath(kWorkFolder + QStringLiteral("/DataBase"));
-    QFile::copy(cacheFile, sqliteSettings().sqliteFilePath(kWorkFolder));
-    return Database::open(sqliteSettings(), kWorkFolder);
+    QFile::copy(cacheFile, benchSqliteSettings().sqliteFilePath(kWorkFolder));
+    return Database::open(benchSqliteSettings(), kWorkFolder);
 }
 
 Database &workingDatabase()
@@ -125,7 +116,7 @@ void BM_SaveBillOf20Lines(benchmark::State &state)
         bill.header.maker = QStringLiteral("Admin");
         for (int l = 0; l < kLinesPerBill; ++l) {
             BillLine line;
-            line.goodsCode = productCode((onThisDay * 37 + l) % kProducts);
+            line.goodsCode = benchProductCode((onThisDay * 37 + l) % kProducts);
             line.goodsName = QStringLiteral("螺纹钢");
             line.setStoredValues(BillLine::ByWeight, 100 + l, 2.4 + l, 3712.345, 0);
             line.setPrice(3712.345);
@@ -154,7 +145,7 @@ void BM_EnterSalesBillOf20Lines(benchmark::State &state)
         request.header.depotName = QStringLiteral("一号库");
         for (int l = 0; l < kLinesPerBill; ++l) {
             LineRequest line;
-            line.goodsCode = productCode((n * 53 + l) % kProducts);
+            line.goodsCode = benchProductCode((n * 53 + l) % kProducts);
             line.cjtype = BillLine::ByWeight;
             line.weight = 1.5;
             request.lines.append(line);

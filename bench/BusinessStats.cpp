@@ -3,6 +3,7 @@
 // sums the same period's purchase and sales lines. The database is generated once and cached in the
 // temporary folder; the statistics only read it.
 
+#include "BenchDatabases.h"
 #include "QtBenchmarkMain.h"
 
 #include "bills/BillNumbering.h"
@@ -36,15 +37,6 @@ const QStringList kSalespersons = {QStringLiteral("张伟"), QStringLiteral("李
 
 const QString kCacheFolder = benchCacheFolder(QStringLiteral("kesvar-bench-stats-1m"));
 
-DatabaseSettings sqliteSettings()
-{
-    DatabaseSettings settings;
-    settings.engine = DbEngine::Sqlite;
-    settings.file = QStringLiteral("DataBase/Kesvar.db");
-    return settings;
-}
-
-QString productCode(int i) { return QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0')); }
 QString partnerName(int i) { return QStringLiteral("钢贸公司%1").arg(i, 3, 10, QLatin1Char('0')); }
 
 // Bills of the four trading types (most of them deliveries and receipts), plus some other receipts
@@ -56,7 +48,7 @@ void generate(Database &db)
         "INSERT INTO T_Goods (GoodsCode, GoodsName, GoodsUnit, Units, goodstype, goodscz, goodscd, hxl, flag)"
         " VALUES (?, ?, ?, '支', 'HRB400', '热轧带肋钢筋', '沙钢', 0.024, FALSE)"));
     for (int i = 0; i < kProducts; ++i)
-        Database::execPrepared(product, {productCode(i), i % 2 ? QStringLiteral("螺纹钢") : QStringLiteral("圆钢"),
+        Database::execPrepared(product, {benchProductCode(i), i % 2 ? QStringLiteral("螺纹钢") : QStringLiteral("圆钢"),
                                          QStringLiteral("Φ%1").arg(10 + i % 30)});
     QSqlQuery partner = db.prepare(QStringLiteral(
         "INSERT INTO T_Custom (CustCode, CustName, gys, kh, flag) VALUES (?, ?, TRUE, TRUE, FALSE)"));
@@ -89,7 +81,7 @@ void generate(Database &db)
         for (int l = 0; l < kLinesPerBill; ++l) {
             const double weight = 1 + random.bounded(20);
             const double price = 3700 + random.bounded(400);
-            Database::execPrepared(line, {code, productCode(int(random.bounded(kProducts))), std::round(weight / 0.024),
+            Database::execPrepared(line, {code, benchProductCode(int(random.bounded(kProducts))), std::round(weight / 0.024),
                                           price, price * weight, weight, price});
         }
     }
@@ -99,16 +91,16 @@ void generate(Database &db)
 Database &database()
 {
     static std::unique_ptr<Database> db = [] {
-        const QString file = sqliteSettings().sqliteFilePath(kCacheFolder);
+        const QString file = benchSqliteSettings().sqliteFilePath(kCacheFolder);
         if (!QFile::exists(file)) {
             std::fprintf(stderr, "generating %d bill lines in %s ...\n", kBills * kLinesPerBill, qPrintable(file));
             QDir(kCacheFolder).removeRecursively();
-            auto fresh = Database::open(sqliteSettings(), kCacheFolder);
+            auto fresh = Database::open(benchSqliteSettings(), kCacheFolder);
             generate(*fresh);
             fresh->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
             fresh->exec(QStringLiteral("ANALYZE"));
         }
-        return Database::open(sqliteSettings(), kCacheFolder);
+        return Database::open(benchSqliteSettings(), kCacheFolder);
     }();
     return *db;
 }

@@ -8,6 +8,7 @@
 // Each database is generated once (SQLite: a file under the temporary folder; PostgreSQL: a schema)
 // and reused by later runs.
 
+#include "BenchDatabases.h"
 #include "QtBenchmarkMain.h"
 
 #include "data/Database.h"
