@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <iostream>
+#include <vector>
 
 using namespace kesvar;
 using namespace kesvar::test;
@@ -138,6 +139,55 @@ struct Save
     QByteArray input;
 };
 
+// When to kill a run so the kills fall anywhere in its work. The window follows the runs that finish
+// first: a first run measured on a cold or busy machine can take several times as long as the later
+// ones, and a window sized by it alone lets nearly every run finish before its kill.
+class KillMoment
+{
+public:
+    explicit KillMoment(qint64 undisturbedMs) : m_runtimeMs(std::max<qint64>(undisturbedMs, 2)) {}
+
+    // most of the first quarter is the program starting, before the database is opened
+    int next(QRandomGenerator &random) const
+    {
+        return random.bounded(int(m_runtimeMs / 4), int(m_runtimeMs * 11 / 10) + 1);
+    }
+
+    void finishedAfter(qint64 ms)
+    {
+        // move halfway towards each finished run, so one slow outlier does not widen the window for long
+        m_runtimeMs = std::max<qint64>((m_runtimeMs + std::max<qint64>(ms, 2)) / 2, 2);
+    }
+
+    qint64 runtimeMs() const { return m_runtimeMs; }
+
+private:
+    qint64 m_runtimeMs;
+};
+
+// Starts kesvar-cli on the test's home and kills it after `delayMs` unless it ended first.
+// Returns whether it was killed.
+bool runAndKillAfter(const QString &home, const QStringList &args, const QByteArray &input, int delayMs,
+                     KillMoment &moment)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("KESVAR_HOME"));
+    process.setProcessEnvironment(env);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral(KESVAR_CLI_PATH), QStringList{QStringLiteral("--home"), home} + args);
+    process.write(input);
+    process.closeWriteChannel();
+    if (process.waitForFinished(delayMs)) {
+        moment.finishedAfter(timer.elapsed());
+        return false;
+    }
+    process.kill(); // SIGKILL: nothing of the program runs any more
+    process.waitForFinished();
+    return true;
+}
+
 } // namespace
 
 TEST_F(KillFixture, KilledSavesLeaveEachUnitOfWorkWholeOrAbsent)
@@ -168,14 +218,14 @@ TEST_F(KillFixture, KilledSavesLeaveEachUnitOfWorkWholeOrAbsent)
     constexpr int kKinds = 4;
 
     // How long each kind of save runs when left alone: the kills fall anywhere in that time.
-    qint64 runtimeMs[kKinds] = {};
+    std::vector<KillMoment> moments;
     for (int kind = 0; kind < kKinds; ++kind) {
         const Save save = nextSave(kind);
         QElapsedTimer timer;
         timer.start();
         const CliResult result = m_home.run(save.args, save.input);
         ASSERT_EQ(result.exitCode, 0) << save.what << ": " << result.err.toStdString();
-        runtimeMs[kind] = std::max<qint64>(timer.elapsed(), 2);
+        moments.emplace_back(timer.elapsed());
     }
     ASSERT_EQ(partialResults(), QStringList());
 
@@ -187,30 +237,20 @@ TEST_F(KillFixture, KilledSavesLeaveEachUnitOfWorkWholeOrAbsent)
     while (kills < 120 && clock.elapsed() < 80000) {
         const int kind = random.bounded(kKinds);
         const Save save = nextSave(kind);
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("KESVAR_HOME"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KESVAR_CLI_PATH), QStringList{QStringLiteral("--home"), m_home.path()} + save.args);
-        process.write(save.input);
-        process.closeWriteChannel();
-        // most of the first quarter is the program starting, before the database is opened
-        const int delay = random.bounded(int(runtimeMs[kind] / 4), int(runtimeMs[kind] * 11 / 10) + 1);
-        if (process.waitForFinished(delay)) {
-            ++finished;
-        } else {
-            process.kill(); // SIGKILL: nothing of the program runs any more
-            process.waitForFinished();
+        const int delay = moments[kind].next(random);
+        if (runAndKillAfter(m_home.path(), save.args, save.input, delay, moments[kind]))
             ++kills;
-        }
+        else
+            ++finished;
         for (const QString &finding : partialResults())
             partials << QStringLiteral("%1 killed after %2 ms: %3").arg(QLatin1String(save.what)).arg(delay).arg(finding);
     }
     EXPECT_GE(kills, 100);
     EXPECT_EQ(partials, QStringList());
     std::cout << "[ figures  ] " << kills << " kills (" << finished << " saves finished first), " << partials.size()
-              << " partial results; undisturbed runs took " << runtimeMs[0] << ", " << runtimeMs[1] << ", "
-              << runtimeMs[2] << " and " << runtimeMs[3] << " ms" << std::endl;
+              << " partial results; runs left alone took about " << moments[0].runtimeMs() << ", "
+              << moments[1].runtimeMs() << ", " << moments[2].runtimeMs() << " and " << moments[3].runtimeMs()
+              << " ms" << std::endl;
 }
 
 namespace {
@@ -256,7 +296,7 @@ TEST_F(ClearDataKillFixture, KilledInitialisationClearsEverythingTickedOrNothing
     timer.start();
     const CliResult undisturbed = m_home.run(m_clearArgs);
     ASSERT_EQ(undisturbed.exitCode, 0) << undisturbed.err.toStdString();
-    const qint64 runtimeMs = std::max<qint64>(timer.elapsed(), 2);
+    KillMoment moment(timer.elapsed());
     ASSERT_TRUE(counts().empty());
 
     QRandomGenerator random(20260306);
@@ -269,19 +309,11 @@ TEST_F(ClearDataKillFixture, KilledInitialisationClearsEverythingTickedOrNothing
         if (counts().empty())
             refill();
         const ClearedTables before = counts();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("KESVAR_HOME"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KESVAR_CLI_PATH), QStringList{QStringLiteral("--home"), m_home.path()} + m_clearArgs);
-        const int delay = random.bounded(int(runtimeMs / 4), int(runtimeMs * 11 / 10) + 1);
-        if (process.waitForFinished(delay)) {
-            ++finished;
-        } else {
-            process.kill();
-            process.waitForFinished();
+        const int delay = moment.next(random);
+        if (runAndKillAfter(m_home.path(), m_clearArgs, {}, delay, moment))
             ++kills;
-        }
+        else
+            ++finished;
         const ClearedTables after = counts();
         if (!(after == before) && !after.empty())
             partials << QStringLiteral("killed after %1 ms: %2 bills, %3 lines, %4 products, %5 opening rows")
@@ -293,5 +325,5 @@ TEST_F(ClearDataKillFixture, KilledInitialisationClearsEverythingTickedOrNothing
     EXPECT_GE(kills, 10);
     EXPECT_EQ(partials, QStringList());
     std::cout << "[ figures  ] " << kills << " initialisations killed (" << finished << " finished first), "
-              << partials.size() << " partial results; an undisturbed one took " << runtimeMs << " ms" << std::endl;
+              << partials.size() << " partial results; one left alone took about " << moment.runtimeMs() << " ms" << std::endl;
 }
