@@ -191,6 +191,7 @@ void BillActions::writeLines(const QString &billCode, const QList<BillLine> &lin
         while (stored.next())
             if (!kept.contains(stored.value(0).toInt()))
                 removed << stored.value(0).toInt();
+        Database::requireAllRowsRead(stored);
         for (int id : removed)
             m_db.exec(QStringLiteral("DELETE FROM T_BillDetail WHERE BillDetailID = ?"), {id});
     }

@@ -72,6 +72,7 @@ QStringList BillStore::codesOfType(const QString &billType) const
     QStringList codes;
     while (query.next())
         codes << query.value(0).toString();
+    Database::requireAllRowsRead(query);
     return codes;
 }
 

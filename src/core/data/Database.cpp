@@ -1,6 +1,7 @@
 #include "data/Database.h"
 
 #include "data/DbError.h"
+#include "data/QueryCancel.h"
 #include "data/SchemaBuilder.h"
 #include "data/Transaction.h"
 
@@ -14,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSysInfo>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace kesvar {
@@ -111,15 +113,20 @@ void Database::keepFailedStatement(const QSqlQuery &query)
         db->m_failedStatements.append(query);
 }
 
+const Database *Database::ownerOf(const QSqlQuery &query)
+{
+    QMutexLocker lock(&g_registryMutex);
+    return g_databases.value(query.driver());
+}
+
 void Database::throwFailed(const QSqlQuery &query)
 {
     keepFailedStatement(query);
-    QString file;
-    {
-        QMutexLocker lock(&g_registryMutex);
-        if (const Database *db = g_databases.value(query.driver()))
-            file = db->m_sqliteFile;
-    }
+    const Database *db = ownerOf(query);
+    // an interrupted statement fails with the engine's own words for it; say why it was interrupted
+    if (db)
+        db->refuseWhenCancelled();
+    const QString file = db ? db->m_sqliteFile : QString();
     const QString problem = file.isEmpty() ? QString() : sqliteFileProblem(query.lastError(), file);
     throw problem.isEmpty() ? engineError(query.lastError()) : DbError(problem, query.lastError().nativeErrorCode());
 }
@@ -141,6 +148,7 @@ Database::Database(const DatabaseSettings &settings, const QString &dataFolder)
 
 Database::~Database()
 {
+    releaseEngineHandles();
     releaseFailedStatements();
     {
         QMutexLocker lock(&g_registryMutex);
@@ -204,15 +212,68 @@ void Database::openConnection(bool refuseForeignFile)
         // failures, which all share the primary code 19.
         const QVariant handle = db.driver()->handle();
         if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
-                sqlite3_extended_result_codes(connection, 1);
+            m_sqliteHandle = *static_cast<sqlite3 *const *>(handle.constData());
+        if (m_sqliteHandle)
+            sqlite3_extended_result_codes(m_sqliteHandle, 1);
     } else {
+        // the driver names the handle by libpq's struct, not by its typedef PGconn
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0)
+            if (PGconn *connection = *static_cast<PGconn *const *>(handle.constData()))
+                m_pgCancel = PQgetCancel(connection);
         exec(QStringLiteral("SET client_min_messages TO WARNING"));
         if (!m_settings.schema.isEmpty()) {
             exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(m_settings.schema));
             exec(QStringLiteral("SET search_path TO %1, public").arg(m_settings.schema));
         }
     }
+    attachToCancel();
+}
+
+void Database::setQueryCancel(std::shared_ptr<QueryCancel> cancel)
+{
+    detachFromCancel();
+    m_cancel = std::move(cancel);
+    attachToCancel();
+}
+
+void Database::attachToCancel()
+{
+    if (m_cancel && isConnected())
+        m_cancel->attach(this);
+}
+
+void Database::detachFromCancel()
+{
+    if (m_cancel)
+        m_cancel->detach(this);
+}
+
+// Only once detached: interrupt() may be running in another thread until detach() returns.
+void Database::releaseEngineHandles()
+{
+    detachFromCancel();
+    m_sqliteHandle = nullptr;
+    if (m_pgCancel) {
+        PQfreeCancel(m_pgCancel);
+        m_pgCancel = nullptr;
+    }
+}
+
+void Database::interrupt()
+{
+    if (m_sqliteHandle)
+        sqlite3_interrupt(m_sqliteHandle);
+    if (m_pgCancel) {
+        char error[256];
+        PQcancel(m_pgCancel, error, int(sizeof error)); // a failed request leaves the statement to end by itself
+    }
+}
+
+void Database::refuseWhenCancelled() const
+{
+    if (m_cancel && m_cancel->isCancelled())
+        throw QueryCancelled();
 }
 
 std::unique_ptr<Database> Database::connect(const DatabaseSettings &settings, const QString &dataFolder)
@@ -261,6 +322,7 @@ void Database::close()
 {
     if (inTransaction())
         throw DbError(QStringLiteral("the connection cannot be closed inside a transaction"));
+    releaseEngineHandles();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen())
@@ -288,6 +350,7 @@ QSqlDatabase Database::connection() const
 
 QSqlQuery Database::prepare(const QString &sql) const
 {
+    refuseWhenCancelled();
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -297,6 +360,8 @@ QSqlQuery Database::prepare(const QString &sql) const
 
 void Database::execPrepared(QSqlQuery &query, const QVariantList &params)
 {
+    if (const Database *db = ownerOf(query))
+        db->refuseWhenCancelled();
     bindAll(query, params);
     if (!query.exec())
         throwFailed(query);
@@ -304,6 +369,7 @@ void Database::execPrepared(QSqlQuery &query, const QVariantList &params)
 
 QSqlQuery Database::exec(const QString &sql, const QVariantList &params) const
 {
+    refuseWhenCancelled();
     QSqlQuery query(connection());
     query.setForwardOnly(true);
     if (params.isEmpty()) {
@@ -330,19 +396,33 @@ void Database::releaseFailedStatements()
 RowSet Database::select(const QString &sql, const QVariantList &params, const QStringList &names) const
 {
     QSqlQuery query = exec(sql, params);
-    return RowSet::fromQuery(query, names);
+    RowSet rows = RowSet::fromQuery(query, names);
+    requireAllRowsRead(query);
+    return rows;
+}
+
+void Database::requireAllRowsRead(const QSqlQuery &query)
+{
+    if (query.lastError().type() != QSqlError::NoError)
+        throwFailed(query);
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params) const
 {
     QSqlQuery query = exec(sql, params);
-    return query.next() ? query.value(0) : QVariant();
+    if (query.next())
+        return query.value(0);
+    requireAllRowsRead(query);
+    return {};
 }
 
 bool Database::hasRows(const QString &sql, const QVariantList &params) const
 {
     QSqlQuery query = exec(sql, params);
-    return query.next();
+    if (query.next())
+        return true;
+    requireAllRowsRead(query);
+    return false;
 }
 
 QStringList Database::comboItems(const QString &sql, const QVariantList &params) const
@@ -351,6 +431,7 @@ QStringList Database::comboItems(const QString &sql, const QVariantList &params)
     QStringList items;
     while (query.next())
         items << query.value(1).toString().trimmed();
+    requireAllRowsRead(query);
     return items;
 }
 

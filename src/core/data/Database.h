@@ -12,7 +12,12 @@
 #include <QVariantList>
 #include <memory>
 
+struct sqlite3;
+struct pg_cancel;
+
 namespace kesvar {
+
+class QueryCancel;
 
 // The one connection of a program run (the data module). Every statement goes through the helpers
 // below with its values bound; an engine error is thrown as DbError with the engine's text and
@@ -59,6 +64,13 @@ public:
     // A prepared statement for repeated execution with different values (bulk work).
     QSqlQuery prepare(const QString &sql) const;
     static void execPrepared(QSqlQuery &query, const QVariantList &params);
+    // Call when next() returned false: throws DbError when the rows ended on an engine error (an
+    // interrupt, a damaged page) rather than at their end, so a result is never silently cut short.
+    static void requireAllRowsRead(const QSqlQuery &query);
+
+    // Lets `cancel` stop the statements of this connection (see QueryCancel); null detaches.
+    void setQueryCancel(std::shared_ptr<QueryCancel> cancel);
+    std::shared_ptr<QueryCancel> queryCancel() const { return m_cancel; }
 
     int schemaVersion() const;
 
@@ -88,12 +100,21 @@ public:
 
 private:
     friend class Transaction;
+    friend class QueryCancel;
     Database(const DatabaseSettings &settings, const QString &dataFolder);
     void openConnection(bool refuseForeignFile = false);
     // Frees the statements that failed inside the transaction just rolled back.
     void releaseFailedStatements();
     static void keepFailedStatement(const QSqlQuery &query);
     [[noreturn]] static void throwFailed(const QSqlQuery &query);
+    // Throws QueryCancelled once the attached QueryCancel was cancelled.
+    void refuseWhenCancelled() const;
+    static const Database *ownerOf(const QSqlQuery &query);
+    // Interrupts the running statement; safe from any thread while attached to a QueryCancel.
+    void interrupt();
+    void attachToCancel();
+    void detachFromCancel();
+    void releaseEngineHandles();
 
     DatabaseSettings m_settings;
     SqlDialect m_dialect;
@@ -105,6 +126,11 @@ private:
     ChangeNotices m_notices;
     QList<std::pair<DataKind, QString>> m_pendingChanges; // noted inside the open transaction
     QList<QSqlQuery> m_failedStatements; // failed inside the open transaction, freed at its rollback
+    std::shared_ptr<QueryCancel> m_cancel;
+    // What interrupt() needs from the engine, taken in the connection's own thread at opening:
+    // SQLite's connection handle, libpq's cancel request.
+    sqlite3 *m_sqliteHandle = nullptr;
+    pg_cancel *m_pgCancel = nullptr;
 };
 
 } // namespace kesvar

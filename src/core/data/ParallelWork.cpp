@@ -24,6 +24,7 @@ void run(const Database &db, int parts, const std::function<void(const Database 
         return;
     }
     const DatabaseSettings settings = db.settingsOfThisDatabase();
+    const std::shared_ptr<QueryCancel> cancel = db.queryCancel(); // cancelling the work stops every part
     std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
     std::vector<std::thread> threads;
     threads.reserve(size_t(parts - 1));
@@ -31,6 +32,7 @@ void run(const Database &db, int parts, const std::function<void(const Database 
         threads.emplace_back([&, part] {
             try {
                 const std::unique_ptr<Database> own = Database::connect(settings, QString());
+                own->setQueryCancel(cancel);
                 work(*own, part);
             } catch (...) {
                 failures[size_t(part)] = std::current_exception();

@@ -218,6 +218,7 @@ void SeedData::addMissingGridLayouts()
     QSqlQuery keys = m_db.exec(QStringLiteral("SELECT DISTINCT TableName FROM T_FieldShow"));
     while (keys.next())
         present.insert(keys.value(0).toString().toCaseFolded());
+    Database::requireAllRowsRead(keys);
 
     QStringList missing;
     for (const QString &key : gridKeys())

@@ -25,9 +25,6 @@ struct Family
     const char *name, *unit, *grade, *material;
     double tonPrice;
     double tonsPerPiece;
-    // Priced per piece rather than per ton; a business prices a product one way, else its average
-    // price would spread a value over pieces and tons added together.
-    bool byCount;
 };
 
 const Family kFamilies[] = {
@@ -92,6 +89,7 @@ private:
         QSqlQuery query = m_db.exec(sql);
         while (query.next())
             values.insert(query.value(0).toString());
+        Database::requireAllRowsRead(query);
         return values;
     }
 

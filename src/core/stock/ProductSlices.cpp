@@ -14,6 +14,7 @@ QList<MovementScope> cut(const Database &db, const MovementScope &scope, int cou
                                              " ORDER BY GoodsCode"));
     while (query.next())
         codes << query.value(0).toString();
+    Database::requireAllRowsRead(query);
     QStringList bounds;
     for (int k = 1; k < count; ++k) {
         const QString &code = codes.value(int(qsizetype(k) * codes.size() / count));

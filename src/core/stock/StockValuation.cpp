@@ -25,6 +25,7 @@ QHash<QString, StockFigures> readFigures(const Database &db, const BoundSql &sta
         f.value = query.value(3).toDouble();
         f.pricedQuantity = query.value(4).toDouble();
     }
+    Database::requireAllRowsRead(query);
     return figures;
 }
 
@@ -72,6 +73,7 @@ QHash<QString, StockFigures> onHandOf(const Database &db, const MovementScope &s
     while (query.next())
         if (query.value(1).toDouble() > 0 || query.value(2).toDouble() > 0)
             onHand.insert(query.value(0).toString(), {query.value(1).toDouble(), query.value(2).toDouble(), 0, 0});
+    Database::requireAllRowsRead(query);
     return onHand;
 }
 
@@ -139,6 +141,7 @@ QHash<QString, StockFigures> remainingLayers(const Database &db, const MovementS
         LayerWalk walk(onHand.value(code));
         while (walk.wantsMore() && query.next())
             walk.take(query);
+        Database::requireAllRowsRead(query);
         query.finish();
         if (walk.anyStock())
             figures.insert(code, walk.figures());
@@ -187,6 +190,7 @@ QHash<QString, StockFigures> newestLayersAtOnce(const Database &db, const Moveme
         if (walk->wantsMore())
             walk->take(query, 1);
     }
+    Database::requireAllRowsRead(query);
     finish();
     figures.insert(remainingLayers(db, scope, cutShort, onHand));
     return figures;

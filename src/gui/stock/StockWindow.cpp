@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/QueryCancel.h"
 #include "grid/DataGrid.h"
 #include "masterdata/Dictionaries.h"
 #include "masterdata/Warehouses.h"
@@ -145,15 +146,18 @@ void StockWindow::RunQuery()
     const DatabaseSettings settings = m_session.db->settingsOfThisDatabase();
     const CostMethod method = StockValuation::methodOf(m_session.options.cost);
     const int run = ++m_run;
+    const auto cancel = std::make_shared<QueryCancel>();
+    m_runningQuery = cancel;
     m_querying = true;
     m_cancel->setEnabled(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QPointer<StockWindow> window(this);
-    QThread *worker = QThread::create([window, settings, method, work, run] {
+    QThread *worker = QThread::create([window, settings, method, work, run, cancel] {
         RowSet rows;
         QString error;
         try {
             const auto db = Database::connect(settings, QString());
+            db->setQueryCancel(cancel);
             rows = work(StockReports(*db, method));
         } catch (const RuleError &e) {
             error = e.message();
@@ -175,6 +179,7 @@ void StockWindow::queryFinished(int run, const RowSet &rows, const QString &erro
     if (run != m_run || !m_querying)
         return; // cancelled
     m_querying = false;
+    m_runningQuery.reset();
     m_cancel->setEnabled(false);
     QApplication::restoreOverrideCursor();
     if (!error.isEmpty()) {
@@ -192,6 +197,8 @@ void StockWindow::cancelQuery()
         return;
     m_querying = false;
     ++m_run;
+    m_runningQuery->cancel(); // the worker's statements stop; its result is dropped
+    m_runningQuery.reset();
     m_cancel->setEnabled(false);
     QApplication::restoreOverrideCursor();
     emit statusMessage(QStringLiteral("查询已取消"));

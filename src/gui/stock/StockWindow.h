@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -16,6 +17,8 @@ class QLayout;
 class QToolBar;
 
 namespace kesvar {
+
+class QueryCancel;
 struct Session;
 }
 
@@ -104,6 +107,7 @@ private:
     bool m_refreshPending = false;
     bool m_querying = false;
     int m_run = 0; // numbers the queries; a cancelled one's late result is dropped
+    std::shared_ptr<QueryCancel> m_runningQuery; // stops the running query's statements
     QAction *m_cancel = nullptr;
 };
 
