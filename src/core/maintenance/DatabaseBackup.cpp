@@ -345,9 +345,18 @@ void DatabaseBackup::restorePostgres(const QString &file)
 void DatabaseBackup::compact()
 {
     try {
-        if (m_db.dialect().isSqlite())
+        if (m_db.dialect().isSqlite()) {
             m_db.exec(QStringLiteral("VACUUM"));
-        m_db.exec(QStringLiteral("ANALYZE"));
+            m_db.exec(QStringLiteral("ANALYZE"));
+        } else {
+            // This system's tables only: the server's database may hold other companies' schemas.
+            // Vacuuming also refreshes the visibility map, without which the reports' index-only
+            // scans go back to the table rows.
+            QStringList tables;
+            for (const TableDef &t : Schema::tables())
+                tables << t.name;
+            m_db.exec(QStringLiteral("VACUUM ANALYZE ") + tables.join(QStringLiteral(", ")));
+        }
     } catch (const DbError &e) {
         throw MaintenanceError(CompactFailedMessage, e.text());
     }

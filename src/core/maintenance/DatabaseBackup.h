@@ -72,7 +72,8 @@ public:
     // it was when the file is not a database of this program or anything else goes wrong.
     QString restore(const QString &file, const QString &safetyFolder);
 
-    // VACUUM (SQLite) and ANALYZE. Throws MaintenanceError(CompactFailedMessage).
+    // VACUUM and ANALYZE (PostgreSQL: VACUUM ANALYZE of this system's tables). Throws
+    // MaintenanceError(CompactFailedMessage).
     void compact();
 
 private:

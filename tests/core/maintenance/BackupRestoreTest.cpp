@@ -133,6 +133,12 @@ TEST_F(BackupRestoreTest, CompactionKeepsTheDataUsable)
     addWarehouse(QStringLiteral("一号库"));
     backup().compact();
     EXPECT_EQ(warehouses(), 1);
+    if (!db().dialect().isSqlite()) {
+        // vacuumed, not only analysed: the visibility map the reports' index-only scans rely on
+        EXPECT_TRUE(db().scalar(QStringLiteral("SELECT last_vacuum IS NOT NULL FROM pg_stat_user_tables"
+                                               " WHERE schemaname = current_schema() AND relname = 't_billdetail'"))
+                        .toBool());
+    }
 }
 
 } // namespace
