@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <thread>
 
 namespace kesvar::gui {
 
@@ -197,8 +198,9 @@ void StockWindow::cancelQuery()
         return;
     m_querying = false;
     ++m_run;
-    m_runningQuery->cancel(); // the worker's statements stop; its result is dropped
-    m_runningQuery.reset();
+    // The worker's statements stop and its result is dropped. On PostgreSQL the cancel request opens
+    // a connection to the server, which a slow network must not turn into a frozen window.
+    std::thread([cancel = std::move(m_runningQuery)] { cancel->cancel(); }).detach();
     m_cancel->setEnabled(false);
     QApplication::restoreOverrideCursor();
     emit statusMessage(QStringLiteral("查询已取消"));
