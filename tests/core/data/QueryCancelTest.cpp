@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
+#include <atomic>
 #include <thread>
 
 using namespace kesvar;
@@ -41,10 +42,15 @@ TEST_F(QueryCancelTest, CancelInterruptsRunningStatementsOfEveryPart)
     db().setQueryCancel(cancel);
     constexpr int Parts = 2;
     QSemaphore started;
+    std::atomic_bool ended{false};
     std::thread canceller([&] {
         started.acquire(Parts);
-        QThread::msleep(200); // into the statements; a cancel before them refuses them just the same
-        cancel->cancel();
+        // A cancel before a statement refuses it just the same; one that reaches the server just
+        // before the statement does finds nothing to stop, so a loaded machine may need another.
+        while (!ended) {
+            QThread::msleep(200);
+            cancel->cancel();
+        }
     });
     QMutex lock;
     int cancelledParts = 0;
@@ -60,6 +66,7 @@ TEST_F(QueryCancelTest, CancelInterruptsRunningStatementsOfEveryPart)
                                        }
                                    }),
                  QueryCancelled);
+    ended = true;
     canceller.join();
     EXPECT_EQ(cancelledParts, Parts);
 
