@@ -212,9 +212,12 @@ void Database::openConnection(bool refuseForeignFile)
         // failures, which all share the primary code 19.
         const QVariant handle = db.driver()->handle();
         if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            m_sqliteHandle = *static_cast<sqlite3 *const *>(handle.constData());
-        if (m_sqliteHandle)
-            sqlite3_extended_result_codes(m_sqliteHandle, 1);
+            if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData())) {
+                sqlite3_extended_result_codes(connection, 1);
+                // The engine asks, every thousand steps, whether to go on. Unlike an interrupt from
+                // another thread, this also stops a statement that starts just after the cancel.
+                sqlite3_progress_handler(connection, 1000, &Database::stopWhenCancelled, this);
+            }
     } else {
         // the driver names the handle by libpq's struct, not by its typedef PGconn
         const QVariant handle = db.driver()->handle();
@@ -253,17 +256,21 @@ void Database::detachFromCancel()
 void Database::releaseEngineHandles()
 {
     detachFromCancel();
-    m_sqliteHandle = nullptr;
     if (m_pgCancel) {
         PQfreeCancel(m_pgCancel);
         m_pgCancel = nullptr;
     }
 }
 
+int Database::stopWhenCancelled(void *db)
+{
+    const auto *self = static_cast<const Database *>(db);
+    return self->m_cancel && self->m_cancel->isCancelled() ? 1 : 0;
+}
+
 void Database::interrupt()
 {
-    if (m_sqliteHandle)
-        sqlite3_interrupt(m_sqliteHandle);
+    // SQLite stops by itself through stopWhenCancelled()
     if (m_pgCancel) {
         char error[256];
         PQcancel(m_pgCancel, error, int(sizeof error)); // a failed request leaves the statement to end by itself

@@ -12,7 +12,6 @@
 #include <QVariantList>
 #include <memory>
 
-struct sqlite3;
 struct pg_cancel;
 
 namespace kesvar {
@@ -112,6 +111,8 @@ private:
     static const Database *ownerOf(const QSqlQuery &query);
     // Interrupts the running statement; safe from any thread while attached to a QueryCancel.
     void interrupt();
+    // SQLite's progress handler: non-zero stops the running statement once its work is cancelled.
+    static int stopWhenCancelled(void *db);
     void attachToCancel();
     void detachFromCancel();
     void releaseEngineHandles();
@@ -127,9 +128,7 @@ private:
     QList<std::pair<DataKind, QString>> m_pendingChanges; // noted inside the open transaction
     QList<QSqlQuery> m_failedStatements; // failed inside the open transaction, freed at its rollback
     std::shared_ptr<QueryCancel> m_cancel;
-    // What interrupt() needs from the engine, taken in the connection's own thread at opening:
-    // SQLite's connection handle, libpq's cancel request.
-    sqlite3 *m_sqliteHandle = nullptr;
+    // libpq's cancel request for interrupt(), taken in the connection's own thread at opening.
     pg_cancel *m_pgCancel = nullptr;
 };
 
