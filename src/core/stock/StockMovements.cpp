@@ -183,6 +183,13 @@ BoundSql select(const SqlDialect &dialect, const MovementScope &scope, bool with
     return all;
 }
 
+QStringList netSums(int count)
+{
+    static const QStringList all{QStringLiteral("SUM(number * sign) AS n"), QStringLiteral("SUM(weight * sign) AS w"),
+                                 QStringLiteral("SUM(cbPrice * q * sign) AS v"), QStringLiteral("SUM(q * sign) AS pq")};
+    return all.first(qBound(0, count, int(all.size())));
+}
+
 BoundSql sums(const SqlDialect &dialect, const MovementScope &scope, const QStringList &keys, const QStringList &sums)
 {
     QStringList aliases;

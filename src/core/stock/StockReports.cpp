@@ -253,8 +253,7 @@ WarehouseStock StockReports::byWarehouse(const StockFilter &filter) const
     const auto slices = ProductSlices::map<RowSet>(m_db, scope, [](const Database &connection, const MovementScope &slice) {
         const BoundSql statement = StockMovements::sums(
             connection.dialect(), slice, {QStringLiteral("goodscode"), QStringLiteral("depotname")},
-            {QStringLiteral("SUM(number * sign) AS n"), QStringLiteral("SUM(weight * sign) AS w"),
-             QStringLiteral("SUM(cbPrice * q * sign) AS v")});
+            StockMovements::netSums(3));
         return connection.select(statement.sql, statement.params);
     });
 

@@ -56,18 +56,14 @@ QHash<QString, StockFigures> merged(const std::vector<QHash<QString, StockFigure
 QHash<QString, StockFigures> costSumsOf(const Database &db, const MovementScope &scope)
 {
     return readFigures(db, StockMovements::sums(db.dialect(), scope, {QStringLiteral("goodscode")},
-                                                {QStringLiteral("SUM(number * sign) AS n"),
-                                                 QStringLiteral("SUM(weight * sign) AS w"),
-                                                 QStringLiteral("SUM(cbPrice * q * sign) AS v"),
-                                                 QStringLiteral("SUM(q * sign) AS pq")}));
+                                                StockMovements::netSums()));
 }
 
 // Count and weight on hand per product with any stock left.
 QHash<QString, StockFigures> onHandOf(const Database &db, const MovementScope &scope)
 {
     const BoundSql sums = StockMovements::sums(db.dialect(), scope.netted(), {QStringLiteral("goodscode")},
-                                               {QStringLiteral("SUM(number * sign) AS n"),
-                                                QStringLiteral("SUM(weight * sign) AS w")});
+                                               StockMovements::netSums(2));
     QHash<QString, StockFigures> onHand;
     QSqlQuery query = db.exec(sums.sql, sums.params);
     while (query.next())
