@@ -18,7 +18,7 @@ TEST(CliCapitals, PrintsTheAmountAsBillsDo)
     const Case cases[] = {
         {"1234.5", 0, "人民币壹仟贰佰叁拾肆元伍角\n"},
         {"-5", 0, "-人民币伍元整\n"},
-        {"0", 0, "人民币元整\n"},
+        {"0", 0, "人民币零元整\n"},
         {"abc", 2, ""},
     };
     for (const Case &c : cases) {

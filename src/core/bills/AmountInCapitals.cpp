@@ -2,6 +2,9 @@
 
 #include "data/Decimal.h"
 
+#include <QList>
+
+#include <algorithm>
 #include <cmath>
 
 namespace kesvar {
@@ -30,6 +33,18 @@ QString unitAt(int position)
 
 bool isSection(int position) { return position >= 0 && position % 4 == 0; }
 
+// 元 and 亿 count everything above them (壹万亿元 has nothing in its 元 or 亿 section), 万 only its own
+// four digits.
+bool sectionWritten(const QList<int> &digits, int position)
+{
+    const bool tenThousands = (position / 4) % 2 == 1;
+    const int end = tenThousands ? std::min<int>(position + 4, digits.size() - 2) : digits.size() - 2;
+    for (int p = position; p < end; ++p)
+        if (digits.at(p + 2) != 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString AmountInCapitals(double amount)
@@ -42,29 +57,33 @@ QString AmountInCapitals(double amount)
         sign = QStringLiteral("-");
         text.remove(0, 1);
     }
+    const QString prefix = sign + QStringLiteral("人民币");
+
+    // digits.at(position + 2): the digit at `position`, cents first
+    QList<int> digits;
+    for (qsizetype i = text.size() - 1; i >= 0; --i)
+        if (text.at(i) != QLatin1Char('.'))
+            digits << text.at(i).digitValue();
+    int highest = -3; // position of the highest non-zero digit
+    for (int p = int(digits.size()) - 3; p >= -2 && highest < -2; --p)
+        if (digits.at(p + 2) != 0)
+            highest = p;
+    if (highest < -2)
+        return prefix + QStringLiteral("零元整");
 
     QString result;
-    int position = -2;
-    int previous = 0;
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('.'))
-            continue;
-        const int digit = c.digitValue();
+    for (int position = -2; position <= highest; ++position) {
+        const int digit = digits.at(position + 2);
         if (isSection(position)) {
-            result.prepend(unitAt(position));
-            if (digit != 0)
-                result.prepend(Digits.at(digit));
+            // a zero at a section never writes 零
+            if (sectionWritten(digits, position))
+                result.prepend((digit != 0 ? Digits.at(digit) : QString()) + unitAt(position));
         } else if (digit != 0) {
             result.prepend(Digits.at(digit) + unitAt(position));
-        } else if (previous != 0) {
+        } else if (position > -2 && digits.at(position + 1) != 0) {
             result.prepend(Digits.at(0));
         }
-        previous = digit;
-        ++position;
     }
-
-    const QString prefix = sign + QStringLiteral("人民币");
     return text.endsWith(QLatin1String(".00")) ? prefix + result + QStringLiteral("整") : prefix + result;
 }
 

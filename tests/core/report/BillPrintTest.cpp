@@ -87,7 +87,7 @@ TEST_F(BillPrintTest, TotalsBelowZeroAndBillsWithoutLines)
     EXPECT_EQ(ReportJob::bill(db(), folder(), "XT-1").filledLayout().findObject("Memo_BigMoney")->text,
               QStringLiteral("-人民币伍元整"));
     const ReportJob empty = ReportJob::bill(db(), folder(), "XT-2");
-    EXPECT_EQ(empty.filledLayout().findObject("Memo_BigMoney")->text, QStringLiteral("人民币元整"));
+    EXPECT_EQ(empty.filledLayout().findObject("Memo_BigMoney")->text, QStringLiteral("人民币零元整"));
     EXPECT_EQ(empty.prepare(Now).pages.first().item("Memo_SumMoney")->text, "0.00");
     EXPECT_THROW(ReportJob::bill(db(), folder(), "NO-SUCH"), RuleError);
 }
