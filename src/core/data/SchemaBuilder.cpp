@@ -1,5 +1,6 @@
 #include "data/SchemaBuilder.h"
 
+#include "app/LogCategories.h"
 #include "data/BillLineCopies.h"
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -7,6 +8,7 @@
 #include "data/SeedData.h"
 #include "data/SavedQueries.h"
 #include "data/Transaction.h"
+#include "masterdata/StaleQuickCodes.h"
 
 namespace kesvar {
 
@@ -112,6 +114,8 @@ void SchemaBuilder::prepare()
         createObjects(installed, Schema::CurrentVersion);
         if (installed < 4)
             BillLineCopies::refreshAll(m_db);
+        if (installed < 5)
+            qCInfo(lcData) << "quick codes rebuilt:" << StaleQuickCodes::rebuild(m_db);
         recreateViews();
         SeedData(m_db).addRowsIntroducedAfter(installed);
         setVersion(Schema::CurrentVersion);

@@ -1,10 +1,19 @@
 #include "masterdata/QuickCode.h"
 
+#include "app/LogCategories.h"
+
 #include <QByteArray>
+#include <QMutex>
 #include <QStringView>
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <iconv.h>
 #include <memory>
+
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 namespace kesvar {
 
@@ -51,6 +60,52 @@ QByteArray toGb2312(iconv_t converter, const QString &character)
     return QByteArray(out, int(sizeof out - outLeft));
 }
 
+bool isChinese(char32_t codePoint)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    return uscript_getScript(UChar32(codePoint), &status) == USCRIPT_HAN && U_SUCCESS(status);
+}
+
+// ICU's Han-Latin transliteration, built once (it loads a large rule table) and shared under a lock,
+// as one transliterator must not be used by two threads at a time.
+class HanLatin
+{
+public:
+    static HanLatin &instance()
+    {
+        static HanLatin transliteration;
+        return transliteration;
+    }
+
+    // The upper-case initial of the character's pinyin, 0 when ICU cannot read it.
+    char initialOf(const QString &character)
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (!m_transliterator)
+            return 0;
+        icu::UnicodeString text(reinterpret_cast<const UChar *>(character.utf16()), int32_t(character.size()));
+        m_transliterator->transliterate(text);
+        const UChar32 first = text.length() > 0 ? text.char32At(0) : 0;
+        return first < 0x80 && std::isalpha(int(first)) ? char(std::toupper(int(first))) : 0;
+    }
+
+private:
+    HanLatin()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        // Latin-ASCII drops the tone marks, so the first letter is a plain one
+        m_transliterator.reset(icu::Transliterator::createInstance("Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+        if (U_FAILURE(status)) {
+            qCWarning(lcMasterData) << "no Han-Latin transliteration, Chinese characters outside GB2312 level 1 stay"
+                                       " in quick codes:" << u_errorName(status);
+            m_transliterator.reset();
+        }
+    }
+
+    QMutex m_mutex;
+    std::unique_ptr<icu::Transliterator> m_transliterator;
+};
+
 } // namespace
 
 char PinyinInitial(unsigned code)
@@ -79,12 +134,18 @@ QString QuickCode(const QString &name)
             continue;
         }
         const QByteArray bytes = toGb2312(raw, character);
-        const char letter = bytes.size() == 2
-            ? PinyinInitial((unsigned(uchar(bytes.at(0))) << 8) | uchar(bytes.at(1)))
-            : 0;
+        char letter = bytes.size() == 2 ? PinyinInitial((unsigned(uchar(bytes.at(0))) << 8) | uchar(bytes.at(1))) : 0;
+        if (!letter && isChinese(character.toUcs4().constFirst()))
+            letter = HanLatin::instance().initialOf(character);
         code += letter ? QString(QLatin1Char(letter)) : character;
     }
     return code;
+}
+
+bool HasChineseCharacter(const QString &text)
+{
+    const QList<uint> codePoints = text.toUcs4();
+    return std::any_of(codePoints.begin(), codePoints.end(), [](uint c) { return isChinese(char32_t(c)); });
 }
 
 } // namespace kesvar

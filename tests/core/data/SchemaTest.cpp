@@ -203,6 +203,36 @@ TEST(SchemaUpgrade, BillLinesGainTheirBillsDateSignAndWarehouses)
     }
 }
 
+TEST(SchemaUpgrade, QuickCodesStillHoldingChineseCharactersAreRebuiltOnce)
+{
+    KESVAR_SKIP_WITHOUT_ENGINE();
+    test::TestDatabase testDb;
+    {
+        auto old = testDb.connectOnly();
+        SchemaBuilder(*old).createAt(4);
+        old->exec("INSERT INTO T_Goods (GoodsCode, GoodsName, barcode) VALUES ('M1', '钼板', '钼B'),"
+                  " ('M2', '铌铁', 'NTX'), ('M3', '钢板', 'GB'), ('M4', '铌铁', NULL)");
+        old->exec("INSERT INTO T_Custom (CustCode, CustName, barCode) VALUES ('C1', '鑫钼贸易', '鑫钼MY'),"
+                  " ('C2', '华东钢贸', 'HDGM')");
+    }
+    const auto codes = [](const Database &db) {
+        QStringList codes;
+        for (const char *sql : {"SELECT barcode FROM T_Goods ORDER BY GoodsCode", "SELECT barCode FROM T_Custom ORDER BY CustCode"}) {
+            const RowSet rows = db.select(QString::fromLatin1(sql));
+            for (int r = 0; r < rows.rowCount(); ++r)
+                codes << rows.value(r, 0).toString();
+        }
+        return codes;
+    };
+    auto upgraded = testDb.open();
+    // Only the codes with a Chinese character change; a code typed over by hand or missing stays.
+    EXPECT_EQ(codes(*upgraded), (QStringList{"MB", "NTX", "GB", "", "XMMY", "HDGM"}));
+
+    upgraded->exec("UPDATE T_Goods SET barcode = '钼B' WHERE GoodsCode = 'M1'");
+    upgraded.reset();
+    EXPECT_EQ(codes(*testDb.open()).first(), QStringLiteral("钼B")); // once, not on every opening
+}
+
 TEST(SchemaUpgrade, NewerDatabaseIsRefused)
 {
     KESVAR_SKIP_WITHOUT_ENGINE();

@@ -4,7 +4,7 @@
 
 using namespace kesvar;
 
-TEST(QuickCode, InitialsOfLevelOneCharactersAndEverythingElseKeptWhole)
+TEST(QuickCode, InitialsOfChineseCharactersAndEverythingElseKeptWhole)
 {
     struct Case { const char *name; const char *code; };
     const Case cases[] = {
@@ -12,11 +12,19 @@ TEST(QuickCode, InitialsOfLevelOneCharactersAndEverythingElseKeptWhole)
         {"选", "X"},
         {"Q235B螺纹钢", "Q235BLWG"},
         {"啊座", "AZ"},                // first and last level-1 characters
-        {"亍钢", "亍G"},              // level-2 character: kept, and the next character still found
+        {"长", "C"},                  // the table wins where both know a character (ICU: zhang)
+        // outside GB2312 level 1: the initial still, from the transliteration
+        {"亍钢", "CG"},
+        {"钼板", "MB"},
+        {"铌铁", "NT"},
+        {"Q345钒氮钢", "Q345FDG"},
+        {"鑫鍀", "XD"},                // 鍀 is not in GB2312 at all
+        {"〇号", "LH"},
         {"圆、钢", "Y、G"},           // GB2312 symbol
         {"€钢", "€G"},                // not in GB2312 at all
         {"Ａ钢", "ＡG"},              // full-width letter
-        {"\xF0\xA0\x80\x80钢", "\xF0\xA0\x80\x80G"}, // outside the basic plane
+        {"\xF0\xA0\x80\x80钢", "HG"}, // outside the basic plane
+        {"人々", "R々"},               // an iteration mark has no reading of its own: kept
         {"", ""},
         {" 1_%'", " 1_%'"},
     };
@@ -34,4 +42,15 @@ TEST(QuickCode, PinyinInitialFollowsTheCodeRanges)
     };
     for (const Case &c : cases)
         EXPECT_EQ(PinyinInitial(c.code), c.letter) << std::hex << c.code;
+}
+
+TEST(QuickCode, ChineseCharactersAreFoundAnywhereInAText)
+{
+    struct Case { const char *text; bool chinese; };
+    const Case cases[] = {
+        {"GCabc", false}, {"", false}, {"Y、G", false}, {"ＡG", false}, {"钼B", true}, {"Q235钢", true},
+        {"\xF0\xA0\x80\x80", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HasChineseCharacter(QString::fromUtf8(c.text)), c.chinese) << c.text;
 }

@@ -1,0 +1,40 @@
+#include "masterdata/StaleQuickCodes.h"
+
+#include "data/Database.h"
+#include "data/TextLimits.h"
+#include "masterdata/QuickCode.h"
+
+#include <QList>
+#include <QPair>
+
+namespace kesvar::StaleQuickCodes {
+
+namespace {
+
+int rebuildTable(const Database &db, const QString &table, const QString &id, const QString &name, const QString &code)
+{
+    const int limit = TextLimits::maxChars(table, code);
+    QList<QPair<QVariant, QString>> stale;
+    QSqlQuery rows = db.exec(QStringLiteral("SELECT %1, %2, %3 FROM %4").arg(id, name, code, table));
+    while (rows.next())
+        if (HasChineseCharacter(rows.value(2).toString()))
+            stale.append({rows.value(0), TextLimits::cut(QuickCode(rows.value(1).toString()), limit)});
+    Database::requireAllRowsRead(rows);
+
+    QSqlQuery update = db.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, code, id));
+    for (const auto &[rowId, newCode] : stale)
+        Database::execPrepared(update, {newCode, rowId});
+    return int(stale.size());
+}
+
+} // namespace
+
+int rebuild(const Database &db)
+{
+    return rebuildTable(db, QStringLiteral("T_Goods"), QStringLiteral("GoodsID"), QStringLiteral("GoodsName"),
+                        QStringLiteral("barcode"))
+        + rebuildTable(db, QStringLiteral("T_Custom"), QStringLiteral("CustID"), QStringLiteral("CustName"),
+                       QStringLiteral("barCode"));
+}
+
+} // namespace kesvar::StaleQuickCodes
