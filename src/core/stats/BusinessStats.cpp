@@ -108,14 +108,16 @@ private:
 // The priced quantity of a line: its count when priced per piece, else its weight.
 const QString kPricedQuantity = QStringLiteral("(CASE WHEN cjtype = '数量' THEN number ELSE weight END)");
 
-// How one summary member reads its rows and matches them to the lines.
+// How one summary member reads its master list and matches it to the lines.
 struct SummaryShape
 {
-    QString rowSource;     // FROM text of G
-    QStringList leading;   // G's columns leading each row
+    // One row per key of the master list, with its leading columns and two sort keys k1, k2 (list
+    // order). A name entered twice is one row, else its figures would count twice.
+    QString master;
+    QVariantList masterValues;
+    QStringList leading;   // the master's columns leading each row; the first is the key
     QString lineKey;       // column of S_BillDetail grouped on
-    QString rowKey;        // column of G it matches
-    QString order;         // list order of G
+    QString lineName;      // column of S_BillDetail naming a key the master lacks (empty: the key itself)
     QString subjectColumn; // column of S_BillDetail the subject condition tests
     bool subjectIsPrefix;  // beginning of the text, or the whole text
 };
@@ -124,20 +126,25 @@ SummaryShape shapeOf(SummarySubject subject)
 {
     switch (subject) {
     case SummarySubject::Partner:
-        return {QStringLiteral("T_Custom G"), {QStringLiteral("CustName")}, QStringLiteral("Custname"),
-                QStringLiteral("CustName"), QStringLiteral("G.CustCode, G.CustID"), QStringLiteral("Custname"), true};
+        return {QStringLiteral("SELECT CustName, MIN(CustCode) AS k1, MIN(CustID) AS k2 FROM T_Custom GROUP BY CustName"),
+                {}, {QStringLiteral("CustName")}, QStringLiteral("Custname"), {}, QStringLiteral("Custname"), true};
     case SummarySubject::Product:
-        return {QStringLiteral("T_Goods G"),
+        return {QStringLiteral("SELECT GoodsCode, GoodsName, GoodsUnit, Units, GoodsType, GoodsCode AS k1, GoodsID AS k2"
+                               " FROM T_Goods"),
+                {},
                 {QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"),
                  QStringLiteral("Units"), QStringLiteral("GoodsType")},
-                QStringLiteral("GoodsCode"), QStringLiteral("GoodsCode"), QStringLiteral("G.GoodsCode"),
-                QStringLiteral("GoodsName"), true};
+                QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsName"), true};
     case SummarySubject::Salesperson:
         break;
     }
-    return {QStringLiteral("T_Other G"), {QStringLiteral("Name")}, QStringLiteral("UserName"), QStringLiteral("Name"),
-            QStringLiteral("G.ID"), QStringLiteral("UserName"), false};
+    return {QStringLiteral("SELECT Name, MIN(ID) AS k1, MIN(ID) AS k2 FROM T_Other WHERE Type = ? GROUP BY Name"),
+            {QStringLiteral("worker")}, {QStringLiteral("Name")}, QStringLiteral("UserName"), {},
+            QStringLiteral("UserName"), false};
 }
+
+// How a summary names the lines without a name.
+const QString kNoName = QStringLiteral("(未指定)");
 
 const QStringList kGroupColumns = {
     QStringLiteral("C_Num"), QStringLiteral("c_weight"), QStringLiteral("c_price"),
@@ -208,24 +215,43 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
         lines.addIfGiven(QStringLiteral("%1 = ?").arg(shape.subjectColumn), filter.subject);
     values << lines.values();
 
-    QStringList selected;
-    for (const QString &column : shape.leading)
-        selected << QStringLiteral("G.") + column;
-    for (const QString &column : kGroupColumns)
-        selected << QStringLiteral("S.") + column;
+    // Lines without a name are one key, whether the name is NULL or empty.
+    const QString key = QStringLiteral("COALESCE(%1, '')").arg(shape.lineKey);
+    const QString name = shape.lineName.isEmpty() ? QString()
+                                                  : QStringLiteral(", MAX(%1) AS line_name").arg(shape.lineName);
+    const QString perType = QStringLiteral("SELECT %1 AS line_key, billtype%2, %3 FROM S_BillDetail%4 GROUP BY %1, billtype")
+                                .arg(key, name, kSumsPerType, lines.where());
+    const QString groupedName = shape.lineName.isEmpty() ? QString() : QStringLiteral(", MAX(line_name) AS line_name");
+    values << shape.masterValues;
 
-    QString rowCondition;
-    if (subject == SummarySubject::Salesperson) {
-        rowCondition = QStringLiteral(" WHERE G.Type = ?");
-        values << QStringLiteral("worker");
+    // The master list's rows in list order, then the keys found in the lines that the master lacks,
+    // by name: every line of the period is in exactly one row.
+    const QString masterKey = shape.leading.first();
+    QStringList listed, lacking, outer;
+    for (const QString &column : shape.leading) {
+        listed << QStringLiteral("G.") + column;
+        outer << column;
+    }
+    lacking << QStringLiteral("CASE WHEN S.line_key = '' THEN ? ELSE S.line_key END");
+    values << kNoName;
+    if (shape.leading.size() > 1)
+        lacking << (shape.lineName.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("S.line_name"));
+    while (lacking.size() < shape.leading.size())
+        lacking << QStringLiteral("NULL");
+    for (const QString &column : kGroupColumns) {
+        listed << QStringLiteral("S.") + column;
+        lacking << QStringLiteral("S.") + column;
+        outer << column;
     }
 
-    const QString perType = QStringLiteral("SELECT %1 AS line_key, billtype, %2 FROM S_BillDetail%3 GROUP BY %1, billtype")
-                                .arg(shape.lineKey, kSumsPerType, lines.where());
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 LEFT JOIN (SELECT line_key, %3 FROM (%4) T GROUP BY line_key) S"
-                                       " ON S.line_key = G.%5%6 ORDER BY %7")
-                            .arg(selected.join(QStringLiteral(", ")), shape.rowSource, sums, perType, shape.rowKey,
-                                 rowCondition, shape.order);
+    const QString sql =
+        QStringLiteral("WITH S AS (SELECT line_key%1, %2 FROM (%3) T GROUP BY line_key), G AS (%4)"
+                       " SELECT %5 FROM ("
+                       "SELECT 0 AS part, G.k1, G.k2, %6 FROM G LEFT JOIN S ON S.line_key = G.%7"
+                       " UNION ALL SELECT 1, NULL, NULL, %8 FROM S WHERE NOT EXISTS (SELECT 1 FROM G WHERE G.%7 = S.line_key)"
+                       ") U ORDER BY part, k1, k2, %9")
+            .arg(groupedName, sums, perType, shape.master, outer.join(QStringLiteral(", ")),
+                 listed.join(QStringLiteral(", ")), masterKey, lacking.join(QStringLiteral(", ")), masterKey);
     return m_db.select(sql, values, shape.leading + kGroupColumns);
 }
 

@@ -69,7 +69,10 @@ public:
     //   Purchase: purchase receipts | purchase returns | both
     //   Sales:    sales deliveries  | sales returns    | both
     //   All:      every purchase    | every sale       | both
-    // A group without lines for its row is empty (NULL), not 0. Rows in the list order of their source.
+    // A group without lines for its row is empty (NULL), not 0. Rows in the list order of their source,
+    // each name once; then, by name, the names found in the period's lines that the source lacks
+    // (a product by its code, with the name its lines carry; lines without a name as "(未指定)"), so
+    // the rows add up to the period's lines.
     RowSet summary(SummarySubject subject, StatsMode mode, const SummaryFilter &filter) const;
 
     // Every S_BillDetail column (as SavedQueries::billDetailColumns() names them) of the purchase

@@ -163,6 +163,90 @@ TEST_F(StatsTest, EveryMemberListsItsWholeRowSourceWithEmptyFigures)
     EXPECT_FALSE(figure(people, QStringLiteral("李娜"), "s_num"));
 }
 
+TEST_F(StatsTest, NamesMissingFromTheMasterListsAreListedSoTheTotalsAreThePeriodsBills)
+{
+    // 钱七 was typed on the bill, never in the dictionary; one bill has no salesperson at all; 李娜
+    // is entered twice in the dictionary; product LW-20 and partner 北方钢铁 were deleted after use.
+    db().exec("INSERT INTO T_Other (Name, Type) VALUES (?, 'worker')", {QStringLiteral("李娜")});
+    bill(BillTypes::PurchaseReceipt, kDay, {{"LW-18", 100, 50, 3}, {"LW-20", 10, 6, 4100, QStringLiteral("重量")}});
+    bill(BillTypes::PurchaseReturn, kDay, {{"YG-20", 5, 2, 3}}, QStringLiteral("北方钢铁"), QStringLiteral("一号库"),
+         QStringLiteral("李娜"));
+    bill(BillTypes::SalesDelivery, kDay, {{"LW-18", 20, 10, 4, QStringLiteral("重量")}, {"LW-20", 3, 1.8, 4300}},
+         QStringLiteral("华东物资"), QStringLiteral("二号库"), QStringLiteral("钱七"));
+    bill(BillTypes::SalesReturn, kDay, {{"LW-18", 1, 0.5, 4}}, QStringLiteral("华东物资"), QStringLiteral("二号库"),
+         QString());
+    bill(BillTypes::SalesDelivery, kDay, {{"YG-20", 7, 3, 9}}, QStringLiteral("临时客户"), QStringLiteral("一号库"),
+         QStringLiteral(""));
+    bill(BillTypes::Transfer, kDay, {{"YG-20", 9, 9, 9}}, QStringLiteral("二号库"), QStringLiteral("一号库"),
+         QStringLiteral("赵八"));
+    bill(BillTypes::SalesDelivery, kDay.addMonths(1), {{"LW-18", 50, 50, 50}}, QStringLiteral("下月客户"),
+         QStringLiteral("一号库"), QStringLiteral("孙九"));
+    db().exec("DELETE FROM T_Goods WHERE GoodsCode = 'LW-20'");
+    db().exec("DELETE FROM T_Custom WHERE CustName = '北方钢铁'");
+    BusinessStats stats(db());
+
+    const RowSet people = stats.summary(SummarySubject::Salesperson, StatsMode::All, period());
+    QStringList names;
+    for (int r = 0; r < people.rowCount(); ++r)
+        names << people.value(r, "Name").toString();
+    EXPECT_EQ(names, (QStringList{"张伟", "张伟强", "李娜", "(未指定)", "钱七"}));
+    EXPECT_EQ(figure(people, "钱七", "q_num"), -20 - 3);
+    EXPECT_EQ(figure(people, "(未指定)", "q_num"), 1 - 7);
+    EXPECT_EQ(figure(people, "李娜", "C_Num"), -5);
+
+    const RowSet products = stats.summary(SummarySubject::Product, StatsMode::Purchase, period());
+    const int lw20 = rowOf(products, "LW-20");
+    ASSERT_GE(lw20, 0);
+    EXPECT_EQ(products.value(lw20, "GoodsName").toString(), QStringLiteral("螺纹钢"));
+    EXPECT_EQ(products.value(lw20, "c_price").toDouble(), 6 * 4100);
+    EXPECT_EQ(rowOf(products, "LW-20"), products.rowCount() - 1);
+    const RowSet partners = stats.summary(SummarySubject::Partner, StatsMode::Sales, period());
+    EXPECT_EQ(figure(partners, "临时客户", "C_Num"), -7);
+    EXPECT_EQ(rowOf(partners, "下月客户"), -1);
+
+    // Every group of every member and mode against a plain sum over the period's purchase and sales lines.
+    const RowSet lines = db().select("SELECT b.BillType, b.sign, d.Number, d.weight, d.Price, d.Cjtype FROM T_BillDetail d"
+                                     " JOIN T_Bill b ON b.BillCode = d.BillCode WHERE b.AddDate BETWEEN ? AND ?",
+                                     {period().from, period().to});
+    const QString purchase = QStringLiteral("采购"), sales = QStringLiteral("销售");
+    for (StatsMode mode : {StatsMode::Purchase, StatsMode::Sales, StatsMode::All}) {
+        // which lines each of the three groups takes, by bill type
+        const auto inGroup = [&](int group, const QString &type) {
+            const bool first = mode == StatsMode::Purchase ? type == BillTypes::PurchaseReceipt
+                : mode == StatsMode::Sales                 ? type == BillTypes::SalesDelivery
+                                                           : type.startsWith(purchase);
+            const bool second = mode == StatsMode::Purchase ? type == BillTypes::PurchaseReturn
+                : mode == StatsMode::Sales                  ? type == BillTypes::SalesReturn
+                                                            : type.startsWith(sales);
+            return group == 0 ? first : group == 1 ? second : first || second;
+        };
+        double expected[9] = {};
+        for (int r = 0; r < lines.rowCount(); ++r) {
+            const QString type = lines.value(r, "BillType").toString();
+            const double sign = lines.value(r, "sign").toDouble();
+            const double number = lines.value(r, "Number").toDouble(), weight = lines.value(r, "weight").toDouble();
+            const double priced = lines.value(r, "Cjtype").toString() == QStringLiteral("数量") ? number : weight;
+            for (int g = 0; g < 3; ++g)
+                if (inGroup(g, type)) {
+                    expected[3 * g] += number * sign;
+                    expected[3 * g + 1] += weight * sign;
+                    expected[3 * g + 2] += lines.value(r, "Price").toDouble() * priced * sign;
+                }
+        }
+        for (SummarySubject subject : {SummarySubject::Partner, SummarySubject::Product, SummarySubject::Salesperson}) {
+            const RowSet rows = stats.summary(subject, mode, period());
+            for (int c = 0; c < 9; ++c) {
+                const QString column = rows.columns().at(rows.columns().size() - 9 + c);
+                double total = 0;
+                for (int r = 0; r < rows.rowCount(); ++r)
+                    total += rows.value(r, column).toDouble();
+                EXPECT_NEAR(total, expected[c], 1e-6) << StatsModes::code(mode).toStdString() << " "
+                                                      << int(subject) << " " << column.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(StatsTest, ConditionsOfTheSummaries)
 {
     bill(BillTypes::SalesDelivery, kDay, {{"LW-18", 1, 1, 1}}, QStringLiteral("华东钢贸"), QStringLiteral("一号库"),
