@@ -7,6 +7,7 @@
 #include "data/Decimal.h"
 #include "data/Transaction.h"
 #include "maintenance/Options.h"
+#include "masterdata/QuickCode.h"
 
 #include <QRandomGenerator>
 
@@ -32,7 +33,7 @@ const DictionarySeed kDictionaries[] = {
     {"worker", {"张伟", "李娜", "王强", "刘洋", "陈静"}},
     {"SKtype", {"现金", "银行转账", "承兑汇票", "月结"}},
     {"Ystype", {"汽运", "铁运", "船运", "客户自提"}},
-    {"gz", {"HRB400", "HRB400E", "HRB500", "Q235B", "Q345B", "Q355B", "SS400"}},
+    {"gz", {"HRB400", "HRB400E", "HRB500", "Q235B", "Q345B", "Q355B", "SS400", "20#"}},
     {"FPtype", {"增值税专用发票", "增值税普通发票", "不开票"}},
     {"cz", {"热轧带肋钢筋", "碳素结构钢", "低合金高强度钢", "优质碳素钢", "冷轧板"}},
     {"CD", {"鞍钢", "宝钢", "首钢", "沙钢", "马钢", "河钢", "日钢"}},
@@ -44,6 +45,7 @@ struct ProductSeed
     double tonPrice;   // 最新吨价
     double pieceRatio; // tons per counted unit
     double upper, lower;
+    bool byCount = false; // sold by the piece
 };
 
 const ProductSeed kProducts[] = {
@@ -59,7 +61,10 @@ const ProductSeed kProducts[] = {
     {"GB-10", "钢板", "10×2000×8000", "张", "Q345B", "低合金高强度钢", "鞍钢", "东郊货场", 4300, 1.2560, 200, 20},
     {"GB-20", "钢板", "20×2200×10000", "张", "Q355B", "低合金高强度钢", "宝钢", "东郊货场", 4450, 3.4540, 100, 10},
     {"LZB-1", "冷轧板", "1.0×1250×2500", "张", "SS400", "冷轧板", "宝钢", "二号库", 4950, 0.0245, 2000, 200},
-    {"FG-50", "方管", "50×50×2.5×6m", "支", "Q235B", "碳素结构钢", "首钢", "二号库", 4600, 0.0216, 2500, 250},
+    {"LW-32", "螺纹钢", "Φ32×12m", "支", "HRB400", "热轧带肋钢筋", "首钢", "一号库A区", 3650, 0.0758, 1500, 200},
+    {"FG-50", "方管", "50×50×2.5×6m", "支", "Q235B", "碳素结构钢", "首钢", "二号库", 4600, 0.0216, 2500, 250, true},
+    {"HJG-50", "焊管", "DN50 60.3×3.8×6m", "支", "Q235B", "碳素结构钢", "河钢", "二号库", 4380, 0.0317, 2000, 200, true},
+    {"WFG-108", "无缝管", "Φ108×5×6m", "支", "20#", "优质碳素钢", "鞍钢", "东郊货场", 5150, 0.0762, 800, 80, true},
 };
 
 struct PartnerSeed
@@ -112,19 +117,18 @@ void DemoCompany::addMasterData()
         "INSERT INTO T_DepotStart (GoodsCode, DepotName, StartNum, startweight, StartPrice, cjtype)"
         " VALUES (?, ?, ?, ?, ?, ?)"));
     const QDate priceDate = QDate::currentDate().addDays(-100);
-    static const char *const kQuickCodes[] = {"LWG", "LWG", "LWG", "PL", "YG", "JG", "CG", "GZG", "HXG", "GB", "GB",
-                                              "LZB", "FG"};
     int i = 0;
     for (const ProductSeed &p : kProducts) {
         Database::execPrepared(product, {
-            QString::fromLatin1(p.code), u(p.name), u(p.spec), u(p.unit), QString::fromLatin1(kQuickCodes[i]),
+            QString::fromLatin1(p.code), u(p.name), u(p.spec), u(p.unit), QuickCode(u(p.name)),
             QString::fromLatin1(p.grade), u(p.material), u(p.origin), p.tonPrice, piecePrice(p), priceDate, priceDate,
             p.upper, p.lower, p.pieceRatio, u(p.location)});
-        // Opening stock in the product's own warehouse, priced per ton a little below today's price.
+        // Opening stock in the product's own warehouse, a little below today's price, in the product's basis.
         const QString depot = u(kWarehouses[i % 3]);
         const double count = std::max(std::round(p.upper * 0.3), std::ceil(80 / p.pieceRatio));
-        Database::execPrepared(opening, {QString::fromLatin1(p.code), depot, count,
-                                         Decimal::round(count * p.pieceRatio, 3), p.tonPrice - 80, u("重量")});
+        const double openingPrice = p.byCount ? Decimal::round((p.tonPrice - 80) * p.pieceRatio, 2) : p.tonPrice - 80;
+        Database::execPrepared(opening, {QString::fromLatin1(p.code), depot, count, Decimal::round(count * p.pieceRatio, 3),
+                                         openingPrice, p.byCount ? u("数量") : u("重量")});
         ++i;
     }
 
@@ -200,11 +204,16 @@ void DemoCompany::addBills(const QDate &today)
                               : type == BillTypes::SalesDelivery   ? 3 + random.bounded(17)
                                                                    : 1 + random.bounded(4);
             line.number = std::max(1.0, std::round(tons / p.pieceRatio));
-            line.weight = Decimal::round(line.number * p.pieceRatio, 3);
-            line.cjtype = u("重量");
+            // weighed on the scale, within 1 % of the theoretical weight
+            line.weight = Decimal::round(line.number * p.pieceRatio * (0.99 + random.bounded(21) / 1000.0), 3);
+            // a product sold by the ton is now and then priced per piece on a line
+            const bool byCount = p.byCount || random.bounded(8) == 0;
+            line.cjtype = byCount ? u("数量") : u("重量");
             const double markup = type.startsWith(u("销售")) ? 120 + random.bounded(100) : -60 + random.bounded(80);
-            if (type != BillTypes::Transfer && type != BillTypes::StockTake)
-                line.price = p.tonPrice + markup;
+            if (type != BillTypes::Transfer && type != BillTypes::StockTake) {
+                const double tonPrice = p.tonPrice + markup;
+                line.price = byCount ? Decimal::round(tonPrice * p.pieceRatio, 2) : tonPrice;
+            }
             request.lines.append(line);
         }
         return request;

@@ -6,12 +6,15 @@
 #include "data/DbError.h"
 #include "data/Decimal.h"
 #include "data/Transaction.h"
+#include "maintenance/SteelCatalogue.h"
+#include "masterdata/QuickCode.h"
 #include "masterdata/Warehouses.h"
 
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kesvar {
@@ -20,30 +23,12 @@ namespace {
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
-struct Family
-{
-    const char *name, *unit, *grade, *material;
-    double tonPrice;
-    double tonsPerPiece;
-};
-
-const Family kFamilies[] = {
-    {"螺纹钢", "支", "HRB400E", "热轧带肋钢筋", 3750, 0.024}, {"盘螺", "件", "HRB400E", "热轧带肋钢筋", 3850, 2.0},
-    {"圆钢", "支", "Q235B", "碳素结构钢", 3900, 0.015},        {"角钢", "支", "Q235B", "碳素结构钢", 4050, 0.023},
-    {"槽钢", "支", "Q235B", "碳素结构钢", 4100, 0.060},        {"工字钢", "支", "Q235B", "碳素结构钢", 4150, 0.167},
-    {"H型钢", "支", "Q345B", "低合金高强度钢", 4200, 0.598},   {"钢板", "张", "Q345B", "低合金高强度钢", 4300, 1.256},
-    {"冷轧板", "张", "SS400", "冷轧板", 4950, 0.025},          {"方管", "支", "Q235B", "碳素结构钢", 4600, 0.022},
-    {"焊管", "支", "Q235B", "碳素结构钢", 4400, 0.030},        {"无缝管", "支", "20#", "优质碳素钢", 5200, 0.045},
-};
-const char *const kOrigins[] = {"鞍钢", "宝钢", "首钢", "沙钢", "马钢", "河钢", "日钢"};
-
 struct Product
 {
     QString code, name, spec, unit, material, origin;
     double tonPrice;
     double tonsPerPiece;
-    // Priced per piece rather than per ton; a business prices a product one way, else its average
-    // price would spread a value over pieces and tons added together.
+    // Priced per piece (pipes and tubes) rather than per ton.
     bool byCount;
 };
 
@@ -74,6 +59,7 @@ public:
     {
         addWarehouses();
         addProducts();
+        addSalespeople();
         addPartners();
         addOpeningStock();
         return addBills(progress);
@@ -111,22 +97,36 @@ private:
         QSqlQuery insert = m_db.prepare(QStringLiteral(
             "INSERT INTO T_Goods (GoodsCode, GoodsName, GoodsUnit, Units, barcode, goodstype, goodscz, goodscd, Dprice,"
             " Gprice, Upnum, downnum, hxl, Goodwz, flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, FALSE)"));
+        const QList<SteelItem> &catalogue = SteelCatalogue::items();
+        const QStringList &mills = SteelCatalogue::mills();
         for (int i = 1; m_products.size() < m_s.products; ++i) {
             const QString code = QStringLiteral("SJ%1").arg(i, 6, 10, QLatin1Char('0'));
             if (present.contains(code))
                 continue;
-            const Family &f = kFamilies[m_random.bounded(int(std::size(kFamilies)))];
-            const double size = 6 + m_random.bounded(60);
-            Product p{code, u(f.name), u("Φ%1×%2m").arg(size).arg(6 + 3 * m_random.bounded(3)), u(f.unit),
-                      u(f.material), u(kOrigins[m_random.bounded(int(std::size(kOrigins)))]),
-                      f.tonPrice + m_random.bounded(300), f.tonsPerPiece * (0.5 + m_random.bounded(100) / 100.0),
-                      m_random.bounded(10) == 0};
-            const double pieces = 20 + m_random.bounded(2000);
-            Database::execPrepared(insert, {p.code, p.name, p.spec, p.unit, QStringLiteral("SJ"), u(f.grade), p.material,
-                                            p.origin, p.tonPrice, Decimal::round(p.tonPrice * p.tonsPerPiece, 2),
-                                            pieces * 5, pieces / 5, p.tonsPerPiece,
-                                            m_warehouses.value(i % qMax(1, int(m_warehouses.size())))});
+            // every size once before any size twice (then from another mill)
+            const SteelItem &item = catalogue.at((i - 1) % catalogue.size());
+            const double tonPrice = item.tonPrice + 10 * (int(m_random.bounded(25)) - 8);
+            const double ratio = Decimal::round(item.tonsPerPiece, 5);
+            const Product p{code, item.name, item.spec, item.unit, item.material,
+                            mills.at(int(m_random.bounded(int(mills.size())))), tonPrice, ratio, item.byCount};
+            // limits of about a month's business, in pieces
+            const double monthly = std::max(10.0, std::round(150 / ratio / 10) * 10);
+            Database::execPrepared(insert, {p.code, p.name, p.spec, p.unit, QuickCode(p.name), item.grade, p.material,
+                                            p.origin, p.tonPrice, Decimal::round(p.tonPrice * ratio, 2), monthly * 3,
+                                            monthly / 2, ratio, m_warehouses.value(i % qMax(1, int(m_warehouses.size())))});
             m_products.append(p);
+        }
+    }
+
+    // The salespeople the bills name, in their dictionary.
+    void addSalespeople()
+    {
+        const QSet<QString> present = existing(QStringLiteral("SELECT Name FROM T_Other WHERE Type = 'worker'"));
+        QSqlQuery insert = m_db.prepare(QStringLiteral("INSERT INTO T_Other (Name, Type) VALUES (?, 'worker')"));
+        for (const char *name : {"张伟", "李娜", "王强", "刘洋", "陈静", "杨帆", "赵磊"}) {
+            m_salespeople << u(name);
+            if (!present.contains(m_salespeople.last()))
+                Database::execPrepared(insert, {m_salespeople.last()});
         }
     }
 
@@ -143,7 +143,7 @@ private:
             const bool supplier = i % 4 == 0;
             const QString name = (supplier ? u("钢材供应商%1有限公司") : u("建筑工程客户%1有限公司")).arg(i);
             Database::execPrepared(insert, {code, name, u("联系人%1").arg(i), QStringLiteral("0512-%1").arg(5800000 + i),
-                                            supplier ? u("供应商") : u("客户"), QStringLiteral("SJ"), supplier, !supplier});
+                                            supplier ? u("供应商") : u("客户"), QuickCode(name), supplier, !supplier});
             (supplier ? m_suppliers : m_customers).append(name);
             m_partners.append({name});
         }
@@ -219,7 +219,7 @@ private:
             else if (type.partnerRequired)
                 partner = type.name.startsWith(u("采购")) ? pick(m_suppliers) : pick(m_customers);
             headerValues << code << m_warehouses.at(depot) << partner << type.name << date << type.direction
-                         << u("业务员%1").arg(1 + b % 7) << QStringLiteral("Admin") << type.sign() << (b % 3 != 0)
+                         << m_salespeople.at(b % m_salespeople.size()) << QStringLiteral("Admin") << type.sign() << (b % 3 != 0)
                          << type.isTransfer();
             const QVariant toDepot = type.isTransfer() ? QVariant(partner) : QVariant(QMetaType(QMetaType::QString));
             for (int l = 0; l < lines; ++l)
@@ -262,11 +262,13 @@ private:
     {
         const Product &p = m_products.at(int(m_random.bounded(int(m_products.size()))));
         const double pieces = 1 + m_random.bounded(type.name == BillTypes::SalesDelivery ? 60 : 120);
-        const double weight = Decimal::round(pieces * p.tonsPerPiece, 3);
-        const bool byCount = p.byCount;
+        // weighed on the scale: within 1.5 % of the theoretical weight
+        const double weight = Decimal::round(pieces * p.tonsPerPiece * (0.985 + m_random.bounded(31) / 1000.0), 3);
+        // now and then a product sold by the ton is priced per piece on a line
+        const bool byCount = p.byCount || m_random.bounded(12) == 0;
         const double cost = Decimal::round(p.tonPrice * (0.97 + m_random.bounded(60) / 1000.0), 2);
         const bool sale = type.name.startsWith(u("销售"));
-        const double tonPrice = sale ? Decimal::round(cost * (1.04 + m_random.bounded(80) / 1000.0), 2) : cost;
+        const double tonPrice = sale ? Decimal::round(cost * (1.02 + m_random.bounded(60) / 1000.0), 2) : cost;
         const double price = byCount ? Decimal::round(tonPrice * p.tonsPerPiece, 2) : tonPrice;
         const double amount = Decimal::round(price * (byCount ? pieces : weight), 2);
         const double costPrice = type.costFromStock() ? (byCount ? Decimal::round(cost * p.tonsPerPiece, 2) : cost) : price;
@@ -283,6 +285,7 @@ private:
     QList<Product> m_products;
     QList<Partner> m_partners;
     QStringList m_suppliers, m_customers;
+    QStringList m_salespeople;
     QHash<QString, int> m_sequence;
 };
 
