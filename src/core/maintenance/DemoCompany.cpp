@@ -63,7 +63,7 @@ const ProductSeed kProducts[] = {
     {"LZB-1", "冷轧板", "1.0×1250×2500", "张", "SS400", "冷轧板", "宝钢", "二号库", 4950, 0.0245, 2000, 200},
     {"LW-32", "螺纹钢", "Φ32×12m", "支", "HRB400", "热轧带肋钢筋", "首钢", "一号库A区", 3650, 0.0758, 1500, 200},
     {"FG-50", "方管", "50×50×2.5×6m", "支", "Q235B", "碳素结构钢", "首钢", "二号库", 4600, 0.0216, 2500, 250, true},
-    {"HJG-50", "焊管", "DN50 60.3×3.8×6m", "支", "Q235B", "碳素结构钢", "河钢", "二号库", 4380, 0.0317, 2000, 200, true},
+    {"HJG-50", "焊管", "DN50×3.8×6m", "支", "Q235B", "碳素结构钢", "河钢", "二号库", 4380, 0.0317, 2000, 200, true},
     {"WFG-108", "无缝管", "Φ108×5×6m", "支", "20#", "优质碳素钢", "鞍钢", "东郊货场", 5150, 0.0762, 800, 80, true},
 };
 
@@ -86,6 +86,9 @@ const PartnerSeed kPartners[] = {
 };
 
 double piecePrice(const ProductSeed &p) { return Decimal::round(p.tonPrice * p.pieceRatio, 2); }
+
+// Pieces in stock at the start: about a third of the upper limit, at least 80 t.
+double openingCount(const ProductSeed &p) { return std::max(std::round(p.upper * 0.3), std::ceil(80 / p.pieceRatio)); }
 
 } // namespace
 
@@ -125,7 +128,7 @@ void DemoCompany::addMasterData()
             p.upper, p.lower, p.pieceRatio, u(p.location)});
         // Opening stock in the product's own warehouse, a little below today's price, in the product's basis.
         const QString depot = u(kWarehouses[i % 3]);
-        const double count = std::max(std::round(p.upper * 0.3), std::ceil(80 / p.pieceRatio));
+        const double count = openingCount(p);
         const double openingPrice = p.byCount ? Decimal::round((p.tonPrice - 80) * p.pieceRatio, 2) : p.tonPrice - 80;
         Database::execPrepared(opening, {QString::fromLatin1(p.code), depot, count, Decimal::round(count * p.pieceRatio, 3),
                                          openingPrice, p.byCount ? u("数量") : u("重量")});
@@ -170,6 +173,10 @@ void DemoCompany::addBills(const QDate &today)
         totalWeight += p.weight;
 
     auto pick = [&](const QStringList &list) { return list.at(int(random.bounded(int(list.size())))); };
+    // Pieces of each product in stock over all warehouses: an issue never takes more.
+    QList<double> onHand;
+    for (const ProductSeed &p : kProducts)
+        onHand << openingCount(p);
     auto billOfType = [&](const QString &type, const QDate &date) {
         BillRequest request;
         BillHeader &h = request.header;
@@ -191,10 +198,12 @@ void DemoCompany::addBills(const QDate &today)
             h.fptype = pick(invoices);
 
         const int lineCount = 1 + int(random.bounded(type == BillTypes::SalesDelivery ? 5 : 4));
+        const int sign = type == BillTypes::Transfer ? 0 : BillTypes::find(type)->sign();
         QList<int> used;
-        for (int l = 0; l < lineCount; ++l) {
+        // a bill needs a line: an issue tries further products until one is in stock
+        for (int l = 0; l < lineCount || (request.lines.isEmpty() && l < 10 * kProductCount); ++l) {
             const int index = int(random.bounded(kProductCount));
-            if (used.contains(index))
+            if (used.contains(index) || (sign < 0 && onHand.at(index) < 1))
                 continue;
             used << index;
             const ProductSeed &p = kProducts[index];
@@ -204,10 +213,12 @@ void DemoCompany::addBills(const QDate &today)
                               : type == BillTypes::SalesDelivery   ? 3 + random.bounded(17)
                                                                    : 1 + random.bounded(4);
             line.number = std::max(1.0, std::round(tons / p.pieceRatio));
+            if (sign < 0)
+                line.number = std::min(line.number, std::floor(onHand.at(index)));
+            onHand[index] += sign * line.number;
             // weighed on the scale, within 1 % of the theoretical weight
             line.weight = Decimal::round(line.number * p.pieceRatio * (0.99 + random.bounded(21) / 1000.0), 3);
-            // a product sold by the ton is now and then priced per piece on a line
-            const bool byCount = p.byCount || random.bounded(8) == 0;
+            const bool byCount = p.byCount;
             line.cjtype = byCount ? u("数量") : u("重量");
             const double markup = type.startsWith(u("销售")) ? 120 + random.bounded(100) : -60 + random.bounded(80);
             if (type != BillTypes::Transfer && type != BillTypes::StockTake) {
