@@ -117,7 +117,8 @@ struct SummaryShape
     QVariantList masterValues;
     QStringList leading;   // the master's columns leading each row; the first is the key
     QString lineKey;       // column of S_BillDetail grouped on
-    QString lineName;      // column of S_BillDetail naming a key the master lacks (empty: the key itself)
+    QString lineName;      // column of S_BillDetail naming a key the master lacks, shown in the second
+                           // leading column (empty: the key alone names it)
     QString subjectColumn; // column of S_BillDetail the subject condition tests
     bool subjectIsPrefix;  // beginning of the text, or the whole text
 };
