@@ -115,10 +115,13 @@ struct SummaryShape
     // order). A name entered twice is one row, else its figures would count twice.
     QString master;
     QVariantList masterValues;
+    // Whether the master list has the line key S.line_key, asked of the table itself and its index.
+    QString masterHas;
     QStringList leading;   // the master's columns leading each row; the first is the key
     QString lineKey;       // column of S_BillDetail grouped on
-    QString lineName;      // column of S_BillDetail naming a key the master lacks, shown in the second
-                           // leading column (empty: the key alone names it)
+    // For a key the master lacks, the second leading column from the lines (empty: the key alone names it);
+    // looked up for those few keys only, not carried through the sums of every line.
+    QString lackingName;
     QString subjectColumn; // column of S_BillDetail the subject condition tests
     bool subjectIsPrefix;  // beginning of the text, or the whole text
 };
@@ -128,19 +131,22 @@ SummaryShape shapeOf(SummarySubject subject)
     switch (subject) {
     case SummarySubject::Partner:
         return {QStringLiteral("SELECT CustName, MIN(CustCode) AS k1, MIN(CustID) AS k2 FROM T_Custom GROUP BY CustName"),
-                {}, {QStringLiteral("CustName")}, QStringLiteral("Custname"), {}, QStringLiteral("Custname"), true};
+                {}, QStringLiteral("SELECT 1 FROM T_Custom M WHERE M.CustName = S.line_key"), {QStringLiteral("CustName")}, QStringLiteral("Custname"), {}, QStringLiteral("Custname"), true};
     case SummarySubject::Product:
         return {QStringLiteral("SELECT GoodsCode, GoodsName, GoodsUnit, Units, GoodsType, GoodsCode AS k1, GoodsID AS k2"
                                " FROM T_Goods"),
-                {},
+                {}, QStringLiteral("SELECT 1 FROM T_Goods M WHERE M.GoodsCode = S.line_key"),
                 {QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"),
                  QStringLiteral("Units"), QStringLiteral("GoodsType")},
-                QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsName"), true};
+                QStringLiteral("GoodsCode"),
+                QStringLiteral("(SELECT MAX(d.GoodsName) FROM T_BillDetail d WHERE d.GoodsCode = S.line_key)"),
+                QStringLiteral("GoodsName"), true};
     case SummarySubject::Salesperson:
         break;
     }
     return {QStringLiteral("SELECT Name, MIN(ID) AS k1, MIN(ID) AS k2 FROM T_Other WHERE Type = ? GROUP BY Name"),
-            {QStringLiteral("worker")}, {QStringLiteral("Name")}, QStringLiteral("UserName"), {},
+            {QStringLiteral("worker")}, QStringLiteral("SELECT 1 FROM T_Other M WHERE M.Type = ? AND M.Name = S.line_key"),
+            {QStringLiteral("Name")}, QStringLiteral("UserName"), {},
             QStringLiteral("UserName"), false};
 }
 
@@ -218,11 +224,8 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
 
     // Lines without a name are one key, whether the name is NULL or empty.
     const QString key = QStringLiteral("COALESCE(%1, '')").arg(shape.lineKey);
-    const QString name = shape.lineName.isEmpty() ? QString()
-                                                  : QStringLiteral(", MAX(%1) AS line_name").arg(shape.lineName);
-    const QString perType = QStringLiteral("SELECT %1 AS line_key, billtype%2, %3 FROM S_BillDetail%4 GROUP BY %1, billtype")
-                                .arg(key, name, kSumsPerType, lines.where());
-    const QString groupedName = shape.lineName.isEmpty() ? QString() : QStringLiteral(", MAX(line_name) AS line_name");
+    const QString perType = QStringLiteral("SELECT %1 AS line_key, billtype, %2 FROM S_BillDetail%3 GROUP BY %1, billtype")
+                                .arg(key, kSumsPerType, lines.where());
     values << shape.masterValues;
 
     // The master list's rows in list order, then the keys found in the lines that the master lacks,
@@ -236,7 +239,7 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
     lacking << QStringLiteral("CASE WHEN S.line_key = '' THEN ? ELSE S.line_key END");
     values << kNoName;
     if (shape.leading.size() > 1)
-        lacking << (shape.lineName.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("S.line_name"));
+        lacking << (shape.lackingName.isEmpty() ? QStringLiteral("NULL") : shape.lackingName);
     while (lacking.size() < shape.leading.size())
         lacking << QStringLiteral("NULL");
     for (const QString &column : kGroupColumns) {
@@ -244,15 +247,16 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
         lacking << QStringLiteral("S.") + column;
         outer << column;
     }
+    values << shape.masterValues;
 
     const QString sql =
-        QStringLiteral("WITH S AS (SELECT line_key%1, %2 FROM (%3) T GROUP BY line_key), G AS (%4)"
-                       " SELECT %5 FROM ("
-                       "SELECT 0 AS part, G.k1, G.k2, %6 FROM G LEFT JOIN S ON S.line_key = G.%7"
-                       " UNION ALL SELECT 1, NULL, NULL, %8 FROM S WHERE NOT EXISTS (SELECT 1 FROM G WHERE G.%7 = S.line_key)"
-                       ") U ORDER BY part, k1, k2, %9")
-            .arg(groupedName, sums, perType, shape.master, outer.join(QStringLiteral(", ")),
-                 listed.join(QStringLiteral(", ")), masterKey, lacking.join(QStringLiteral(", ")), masterKey);
+        QStringLiteral("WITH S AS (SELECT line_key, %1 FROM (%2) T GROUP BY line_key), G AS (%3)"
+                       " SELECT %4 FROM ("
+                       "SELECT 0 AS part, G.k1, G.k2, %5 FROM G LEFT JOIN S ON S.line_key = G.%6"
+                       " UNION ALL SELECT 1, NULL, NULL, %7 FROM S WHERE NOT EXISTS (%8)"
+                       ") U ORDER BY part, k1, k2, %6")
+            .arg(sums, perType, shape.master, outer.join(QStringLiteral(", ")), listed.join(QStringLiteral(", ")),
+                 masterKey, lacking.join(QStringLiteral(", ")), shape.masterHas);
     return m_db.select(sql, values, shape.leading + kGroupColumns);
 }
 
