@@ -139,7 +139,7 @@ SummaryShape shapeOf(SummarySubject subject)
                 {QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"),
                  QStringLiteral("Units"), QStringLiteral("GoodsType")},
                 QStringLiteral("GoodsCode"),
-                QStringLiteral("(SELECT MAX(d.GoodsName) FROM T_BillDetail d WHERE d.GoodsCode = S.line_key)"),
+                QStringLiteral("(SELECT MAX(d.GoodsName) FROM T_BillDetail d WHERE d.GoodsCode = L.line_key)"),
                 QStringLiteral("GoodsName"), true};
     case SummarySubject::Salesperson:
         break;
@@ -222,10 +222,9 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
         lines.addIfGiven(QStringLiteral("%1 = ?").arg(shape.subjectColumn), filter.subject);
     values << lines.values();
 
-    // Lines without a name are one key, whether the name is NULL or empty.
-    const QString key = QStringLiteral("COALESCE(%1, '')").arg(shape.lineKey);
+    // Grouped on the bare column, so that an index in its order serves the grouping.
     const QString perType = QStringLiteral("SELECT %1 AS line_key, billtype, %2 FROM S_BillDetail%3 GROUP BY %1, billtype")
-                                .arg(key, kSumsPerType, lines.where());
+                                .arg(shape.lineKey, kSumsPerType, lines.where());
     values << shape.masterValues;
 
     // The master list's rows in list order, then the keys found in the lines that the master lacks,
@@ -236,15 +235,17 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
         listed << QStringLiteral("G.") + column;
         outer << column;
     }
-    lacking << QStringLiteral("CASE WHEN S.line_key = '' THEN ? ELSE S.line_key END");
+    lacking << QStringLiteral("CASE WHEN L.line_key = '' THEN ? ELSE L.line_key END");
     values << kNoName;
     if (shape.leading.size() > 1)
         lacking << (shape.lackingName.isEmpty() ? QStringLiteral("NULL") : shape.lackingName);
     while (lacking.size() < shape.leading.size())
         lacking << QStringLiteral("NULL");
+    QStringList lackingSums;
     for (const QString &column : kGroupColumns) {
         listed << QStringLiteral("S.") + column;
-        lacking << QStringLiteral("S.") + column;
+        lacking << QStringLiteral("L.") + column;
+        lackingSums << QStringLiteral("SUM(%1) AS %1").arg(column);
         outer << column;
     }
     values << shape.masterValues;
@@ -253,10 +254,12 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
         QStringLiteral("WITH S AS (SELECT line_key, %1 FROM (%2) T GROUP BY line_key), G AS (%3)"
                        " SELECT %4 FROM ("
                        "SELECT 0 AS part, G.k1, G.k2, %5 FROM G LEFT JOIN S ON S.line_key = G.%6"
-                       " UNION ALL SELECT 1, NULL, NULL, %7 FROM S WHERE NOT EXISTS (%8)"
+                       // lines without a name are one key, whether the name is NULL or empty
+                       " UNION ALL SELECT 1, NULL, NULL, %7 FROM (SELECT COALESCE(line_key, '') AS line_key, %8 FROM S"
+                       " WHERE NOT EXISTS (%9) GROUP BY COALESCE(line_key, '')) L"
                        ") U ORDER BY part, k1, k2, %6")
             .arg(sums, perType, shape.master, outer.join(QStringLiteral(", ")), listed.join(QStringLiteral(", ")),
-                 masterKey, lacking.join(QStringLiteral(", ")), shape.masterHas);
+                 masterKey, lacking.join(QStringLiteral(", ")), lackingSums.join(QStringLiteral(", ")), shape.masterHas);
     return m_db.select(sql, values, shape.leading + kGroupColumns);
 }
 
