@@ -15,7 +15,7 @@ Averages averages(const Database &db, const QString &goodsCode)
     MovementScope scope;
     scope.goodsCode = goodsCode;
     const StockFigures stock = StockValuation::average(db, scope).value(goodsCode);
-    return {stock.costPrice(BillLine::ByCount), stock.costPrice(BillLine::ByWeight)};
+    return {stock.averageNumPrice(), stock.averageWeightPrice()};
 }
 
 } // namespace kesvar::StockCost

@@ -99,15 +99,15 @@ RowSet StockReports::stockQuery(const StockFilter &filter) const
 
     RowSet rows({QStringLiteral("Goodscode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"),
                  QStringLiteral("Units"), QStringLiteral("goodstype"), QStringLiteral("depotmoney"),
-                 QStringLiteral("depotnum"), QStringLiteral("avgprice"), QStringLiteral("goodscd"),
-                 QStringLiteral("goodscz"), QStringLiteral("goodwz"), QStringLiteral("depotweight"),
-                 QStringLiteral("avgnumprice")});
+                 QStringLiteral("depotnum"), QStringLiteral("avgprice"), QStringLiteral("avgnumprice"),
+                 QStringLiteral("goodscd"), QStringLiteral("goodscz"), QStringLiteral("goodwz"),
+                 QStringLiteral("depotweight")});
     for (const QString &code : sortedKeys(figures)) {
         const StockFigures &f = figures[code];
         rows.appendRow({code, goods.value(code, "GoodsName"), goods.value(code, "GoodsUnit"), goods.value(code, "Units"),
-                         goods.value(code, "goodstype"), f.value, f.number, f.averagePrice(),
+                         goods.value(code, "goodstype"), f.value, f.number, f.averagePrice(), f.averageNumPrice(),
                          goods.value(code, "goodscd"), goods.value(code, "goodscz"), goods.value(code, "Goodwz"),
-                         f.weight, f.averageNumPrice()});
+                         f.weight});
     }
     return rows;
 }

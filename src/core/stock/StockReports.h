@@ -32,8 +32,8 @@ public:
     StockReports(Database &db, CostMethod method) : m_db(db), m_method(method) {}
 
     // Stock query: per product with movements up to `date` (Goodscode, GoodsName, GoodsUnit, Units,
-    // goodstype, depotmoney, depotnum, avgprice, goodscd, goodscz, goodwz, depotweight,
-    // avgnumprice), valued by the costing method; under first in, first out only products with
+    // goodstype, depotmoney, depotnum, avgprice, avgnumprice, goodscd, goodscz, goodwz,
+    // depotweight), valued by the costing method; under first in, first out only products with
     // stock left. `avgprice` is the average per weight (per piece without weight), `avgnumprice`
     // the average per piece (StockFigures).
     RowSet stockQuery(const StockFilter &filter) const;

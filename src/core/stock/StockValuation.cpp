@@ -41,7 +41,7 @@ double per(double value, double quantity)
 
 double StockFigures::averagePrice() const
 {
-    return std::abs(weight) < Epsilon ? averageNumPrice() : value / weight;
+    return std::abs(weight) < Epsilon ? averageNumPrice() : averageWeightPrice();
 }
 
 double StockFigures::averageNumPrice() const
@@ -49,9 +49,9 @@ double StockFigures::averageNumPrice() const
     return per(value, number);
 }
 
-double StockFigures::costPrice(const QString &cjtype) const
+double StockFigures::averageWeightPrice() const
 {
-    return cjtype == QStringLiteral("数量") ? averageNumPrice() : per(value, weight);
+    return per(value, weight);
 }
 
 namespace StockValuation {

@@ -17,14 +17,12 @@ struct StockFigures
     double weight = 0;
     double value = 0;
 
-    // Per weight (value / weight) when the weight is not 0, else per piece (value / count); 0 when
-    // both are 0.
+    // Per weight when the weight is not 0, else per piece.
     double averagePrice() const;
     // Per piece: value / count, 0 when the count is 0.
     double averageNumPrice() const;
-    // The average a line priced on `cjtype` costs at: per piece for "数量", else per weight (0 when
-    // the weight is 0).
-    double costPrice(const QString &cjtype) const;
+    // Per weight: value / weight, 0 when the weight is 0.
+    double averageWeightPrice() const;
 };
 
 enum class CostMethod { MovingAverage, Fifo };
