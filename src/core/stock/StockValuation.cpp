@@ -170,7 +170,9 @@ QHash<QString, StockFigures> newestLayersAtOnce(const Database &db, const Moveme
 {
     if (codes.isEmpty())
         return {};
-    constexpr int NewestPerPart = 32;
+    // Over all warehouses transfers are no layers, so a product's stock reaches further back among
+    // its receipts; enough rows per product that few products need a second read.
+    constexpr int NewestPerPart = 64;
     MovementScope receipts = scope.netted();
     receipts.direction = 1;
     receipts.goodsCodeOf = QStringLiteral("c.code");
