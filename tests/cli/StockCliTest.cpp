@@ -42,7 +42,7 @@ TEST_F(StockCli, ReportsCarryTheWindowsColumnsAndAgree)
     const QJsonArray stock = jsonRows(home(), {"stock"});
     ASSERT_FALSE(stock.isEmpty());
     EXPECT_EQ(stock.first().toObject().keys(),
-              QStringList({"GoodsName", "GoodsUnit", "Goodscode", "Units", "avgprice", "depotmoney", "depotnum",
+              QStringList({"GoodsName", "GoodsUnit", "Goodscode", "Units", "avgnumprice", "avgprice", "depotmoney", "depotnum",
                            "depotweight", "goodscd", "goodscz", "goodstype", "goodwz"}));
     // the alarm counts every movement, the stock query those up to today: the demo has no future bills
     const QJsonArray alarm = jsonRows(home(), {"alarm"});
@@ -78,6 +78,11 @@ TEST_F(StockCli, LedgerAndSummaryPrintThroughTheirTemplates)
     EXPECT_TRUE(text.contains("库存明细表")) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains("期初结存"));
     EXPECT_TRUE(text.contains("号库")); // the text layer may give 一 as its radical form
+    // at cost, with each movement's own price and amount beside
+    EXPECT_TRUE(text.contains("成本单价"));
+    EXPECT_TRUE(text.contains("成本金额"));
+    EXPECT_GE(text.count("单价"), 2);
+    EXPECT_GE(text.count("金额"), 2);
     ASSERT_EQ(runCli(home(), {"print", "summary", "--pdf", pdf, "--from", "2000-01-01"}).exitCode, 0);
     text = pdfText(pdf);
     EXPECT_TRUE(text.contains("库存汇总表")) << text.left(400).toStdString();

@@ -42,6 +42,8 @@ void BillLine::setPrice(double price)
 void BillLine::setCjtype(const QString &cjtype, const std::optional<BillProduct> &product)
 {
     m_cjtype = cjtype;
+    if (stockCost)
+        cbprice = stockCost->in(cjtype);
     setPrice(product ? product->listPrice(cjtype).value_or(0) : 0);
 }
 
@@ -84,6 +86,8 @@ void BillLine::roundForSave(int pricePlaces, int quantityPlaces, bool costFromSt
     m_price = Decimal::round(m_price, pricePlaces);
     m_number = Decimal::round(m_number, quantityPlaces);
     m_weight = Decimal::round(m_weight, quantityPlaces);
+    if (costFromStock && stockCost)
+        cbprice = stockCost->in(m_cjtype);
     cbprice = costFromStock ? Decimal::round(cbprice, pricePlaces) : m_price;
     recompute();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bills/StockCost.h"
+
 #include <QString>
 #include <optional>
 
@@ -30,6 +32,9 @@ public:
     std::optional<double> hxl;
     QString memo;
     double cbprice = 0;
+    // The stock's average costs when the line was added, for a line that takes its cost from stock
+    // (a sales delivery, a transfer): its cost price then follows its basis, per piece or per weight.
+    std::optional<StockCost::Averages> stockCost;
     int fFlag = 0; // carried through, never set by bill logic
 
     const QString &cjtype() const { return m_cjtype; }
@@ -42,7 +47,8 @@ public:
     void setWeight(double weight);
     void setPrice(double price);
     // Changing the basis loads the product's list price for it (an empty list price or a product
-    // that no longer exists gives 0), replacing a typed or remembered price.
+    // that no longer exists gives 0), replacing a typed or remembered price; a cost from stock
+    // follows the basis.
     void setCjtype(const QString &cjtype, const std::optional<BillProduct> &product);
     // The figures as stored, without recomputing the amount (loading a saved line).
     void setStoredValues(const QString &cjtype, double number, double weight, double price, double money);
@@ -58,7 +64,7 @@ public:
 
     // Price and cost price to `pricePlaces`, count and weight to `quantityPlaces`, amount recomputed
     // from the rounded values (never rounded itself). A line that does not take its cost from stock
-    // costs at its rounded price.
+    // costs at its rounded price; one that does, at the stock's average in its basis at save.
     void roundForSave(int pricePlaces, int quantityPlaces, bool costFromStock);
 
 private:

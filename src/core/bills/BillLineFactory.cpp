@@ -15,7 +15,12 @@ BillLine newLine(const Database &db, const BillProduct &product, const QString &
     line.setCjtype(proposal.cjtype, product);
     line.setPrice(proposal.price);
     const BillTypeInfo *type = BillTypes::find(billType);
-    line.cbprice = type && type->costFromStock() ? StockCost::averageCost(db, product.goodsCode) : line.price();
+    if (type && type->costFromStock()) {
+        line.stockCost = StockCost::averages(db, product.goodsCode);
+        line.cbprice = line.stockCost->in(line.cjtype());
+    } else {
+        line.cbprice = line.price();
+    }
     return line;
 }
 

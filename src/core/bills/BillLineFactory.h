@@ -9,7 +9,8 @@ struct BillProduct;
 
 // Turns a picked product into a new line of a bill, as the product picker adds it: product values
 // copied, the proposed basis and price (remembered for this partner and type together, else "数量"
-// and the list price) and the cost price (the stock average for a sales delivery, else the price).
+// and the list price) and the cost price (for a sales delivery or a transfer the stock's average in
+// the line's basis, else the price).
 namespace BillLineFactory {
 
 // A non-empty `cjtype` fixes the basis; the remembered price is then proposed only when it was

@@ -52,6 +52,6 @@ Settings settings(const Database &db, const QString &typeName)
 
 int BillTypeInfo::sign() const { return direction == BillTypes::Receipt ? 1 : -1; }
 bool BillTypeInfo::isTransfer() const { return name == BillTypes::Transfer; }
-bool BillTypeInfo::costFromStock() const { return name == BillTypes::SalesDelivery; }
+bool BillTypeInfo::costFromStock() const { return name == BillTypes::SalesDelivery || isTransfer(); }
 
 } // namespace kesvar

@@ -24,7 +24,8 @@ struct BillTypeInfo
 
     int sign() const; // +1 for "入库", -1 for "出库"
     bool isTransfer() const;
-    // Only a sales delivery takes its lines' cost price from stock; every other type costs at price.
+    // A sales delivery and a transfer take their lines' cost price from stock (a transfer moves goods
+    // at their cost); every other type costs at price.
     bool costFromStock() const;
 };
 

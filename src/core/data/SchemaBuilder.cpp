@@ -122,6 +122,7 @@ void SchemaBuilder::prepare()
         tx.commit();
     }
     SeedData(m_db).addMissingGridLayouts();
+    SeedData(m_db).addMissingGridColumns();
     SeedData(m_db).addMissingPickLists();
 }
 

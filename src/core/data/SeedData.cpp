@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -193,23 +194,79 @@ QJsonObject SeedData::readGridLayout(const QString &resourcePath)
     return doc.object();
 }
 
+namespace {
+
+const QString kInsertGridColumn = QStringLiteral(
+    "INSERT INTO T_FieldShow (TableName, Field, Name, ShowID, Width, show, SumField, DotSize, ShowButton,"
+    " combo, com_table, Color, ShowUp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)");
+
+QVariantList gridColumnValues(const QString &key, const QJsonObject &c, int position)
+{
+    return {key, c.value(QStringLiteral("Field")).toString(), c.value(QStringLiteral("Name")).toString(), position,
+            c.value(QStringLiteral("Width")).toInt(80), c.value(QStringLiteral("show")).toBool(true),
+            c.value(QStringLiteral("SumField")).toInt(), c.value(QStringLiteral("DotSize")).toInt(),
+            c.value(QStringLiteral("ShowButton")).toInt(), c.value(QStringLiteral("combo")).toInt(),
+            c.value(QStringLiteral("com_table")).toString(), c.value(QStringLiteral("ShowUp")).toInt()};
+}
+
+} // namespace
+
 void SeedData::insertGridLayout(const QString &resourcePath)
 {
     const QJsonObject layout = readGridLayout(resourcePath);
     const QString key = layout.value(QStringLiteral("key")).toString();
-    QSqlQuery insert = m_db.prepare(QStringLiteral(
-        "INSERT INTO T_FieldShow (TableName, Field, Name, ShowID, Width, show, SumField, DotSize, ShowButton,"
-        " combo, com_table, Color, ShowUp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)"));
+    QSqlQuery insert = m_db.prepare(kInsertGridColumn);
     int position = 0;
-    for (const QJsonValue &value : layout.value(QStringLiteral("columns")).toArray()) {
-        const QJsonObject c = value.toObject();
-        Database::execPrepared(insert, {
-            key, c.value(QStringLiteral("Field")).toString(), c.value(QStringLiteral("Name")).toString(), position++,
-            c.value(QStringLiteral("Width")).toInt(80), c.value(QStringLiteral("show")).toBool(true),
-            c.value(QStringLiteral("SumField")).toInt(), c.value(QStringLiteral("DotSize")).toInt(),
-            c.value(QStringLiteral("ShowButton")).toInt(), c.value(QStringLiteral("combo")).toInt(),
-            c.value(QStringLiteral("com_table")).toString(), c.value(QStringLiteral("ShowUp")).toInt()});
+    for (const QJsonValue &value : layout.value(QStringLiteral("columns")).toArray())
+        Database::execPrepared(insert, gridColumnValues(key, value.toObject(), position++));
+}
+
+void SeedData::addMissingGridColumns()
+{
+    struct Stored
+    {
+        QString name;
+        int lastPosition = -1;
+    };
+    QHash<QString, Stored> stored; // "key\nfield" and "key" (case-folded) -> title, last position
+    QSqlQuery rows = m_db.exec(QStringLiteral("SELECT TableName, Field, Name, ShowID FROM T_FieldShow"));
+    while (rows.next()) {
+        const QString key = rows.value(0).toString().toCaseFolded();
+        stored[key + QLatin1Char('\n') + rows.value(1).toString().toCaseFolded()].name = rows.value(2).toString();
+        Stored &grid = stored[key];
+        grid.lastPosition = qMax(grid.lastPosition, rows.value(3).toInt());
     }
+    Database::requireAllRowsRead(rows);
+
+    // Looked for first: opening a database that needs nothing writes nothing.
+    QList<QVariantList> inserts, retitles;
+    for (const QString &file : gridKeys()) {
+        const QJsonObject layout = readGridLayout(kGridLayoutFolder + QLatin1Char('/') + file + QStringLiteral(".json"));
+        const QString key = layout.value(QStringLiteral("key")).toString();
+        auto grid = stored.find(key.toCaseFolded());
+        if (grid == stored.end())
+            continue; // a whole layout is added by addMissingGridLayouts
+        for (const QJsonValue &value : layout.value(QStringLiteral("columns")).toArray()) {
+            const QJsonObject c = value.toObject();
+            const QString field = c.value(QStringLiteral("Field")).toString();
+            const auto column = stored.constFind(key.toCaseFolded() + QLatin1Char('\n') + field.toCaseFolded());
+            if (column == stored.constEnd()) {
+                inserts << gridColumnValues(key, c, ++grid->lastPosition);
+            } else {
+                const QString former = c.value(QStringLiteral("FormerName")).toString();
+                if (!former.isEmpty() && column->name == former)
+                    retitles << QVariantList{c.value(QStringLiteral("Name")).toString(), key, field, former};
+            }
+        }
+    }
+    if (inserts.isEmpty() && retitles.isEmpty())
+        return;
+    Transaction tx(m_db);
+    for (const QVariantList &values : std::as_const(inserts))
+        m_db.exec(kInsertGridColumn, values);
+    for (const QVariantList &values : std::as_const(retitles))
+        m_db.exec(QStringLiteral("UPDATE T_FieldShow SET Name = ? WHERE TableName = ? AND Field = ? AND Name = ?"), values);
+    tx.commit();
 }
 
 void SeedData::addMissingGridLayouts()

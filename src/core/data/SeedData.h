@@ -21,6 +21,10 @@ public:
     void addRowsIntroducedAfter(int version);
     // Inserts the layout of every known grid key that the database has no rows for.
     void addMissingGridLayouts();
+    // Appends to a stored layout the columns its layout file brings that it lacks (a report that
+    // gained a column), and gives a column still titled with its layout's "FormerName" its new
+    // title (so that no two columns of a grid share one).
+    void addMissingGridColumns();
     // Gives a column the pick list its layout file brings when the database's row has none (a
     // database made before the program offered that list).
     void addMissingPickLists();

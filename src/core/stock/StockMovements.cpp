@@ -186,7 +186,7 @@ BoundSql select(const SqlDialect &dialect, const MovementScope &scope, bool with
 QStringList netSums(int count)
 {
     static const QStringList all{QStringLiteral("SUM(number * sign) AS n"), QStringLiteral("SUM(weight * sign) AS w"),
-                                 QStringLiteral("SUM(cbPrice * q * sign) AS v"), QStringLiteral("SUM(q * sign) AS pq")};
+                                 QStringLiteral("SUM(cbPrice * q * sign) AS v")};
     return all.first(qBound(0, count, int(all.size())));
 }
 

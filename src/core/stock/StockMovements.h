@@ -86,9 +86,9 @@ BoundSql newestFirst(const SqlDialect &dialect, const MovementScope &scope, int 
 // each a plain statement "SELECT ... FROM ... WHERE ..." with its values.
 QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, bool withDetails = false);
 
-// The net figures of movements as `sums` pieces, in this order: count (n), weight (w), value at cost
-// (v) and priced quantity (pq); the first `count` of them.
-QStringList netSums(int count = 4);
+// The net figures of movements as `sums` pieces, in this order: count (n), weight (w) and value at
+// cost (v); the first `count` of them.
+QStringList netSums(int count = 3);
 
 // Sums per group over the movements: each part is summed on its own (so the engine can use the
 // indexes of its tables) and the parts' sums are added up. `sums` are "expression AS alias" pieces

@@ -99,12 +99,13 @@ RowSet StockReports::stockQuery(const StockFilter &filter) const
 
     RowSet rows({QStringLiteral("Goodscode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"),
                  QStringLiteral("Units"), QStringLiteral("goodstype"), QStringLiteral("depotmoney"),
-                 QStringLiteral("depotnum"), QStringLiteral("avgprice"), QStringLiteral("goodscd"),
-                 QStringLiteral("goodscz"), QStringLiteral("goodwz"), QStringLiteral("depotweight")});
+                 QStringLiteral("depotnum"), QStringLiteral("avgprice"), QStringLiteral("avgnumprice"),
+                 QStringLiteral("goodscd"), QStringLiteral("goodscz"), QStringLiteral("goodwz"),
+                 QStringLiteral("depotweight")});
     for (const QString &code : sortedKeys(figures)) {
         const StockFigures &f = figures[code];
         rows.appendRow({code, goods.value(code, "GoodsName"), goods.value(code, "GoodsUnit"), goods.value(code, "Units"),
-                         goods.value(code, "goodstype"), f.value, f.number, f.averagePrice(),
+                         goods.value(code, "goodstype"), f.value, f.number, f.averagePrice(), f.averageNumPrice(),
                          goods.value(code, "goodscd"), goods.value(code, "goodscz"), goods.value(code, "Goodwz"),
                          f.weight});
     }
@@ -139,8 +140,8 @@ AlarmLevel StockReports::alarmLevel(double stock, const QVariant &lower, const Q
 
 RowSet StockReports::ledger(const StockFilter &filter) const
 {
-    // Balances at cost like every stock value (a sale at its selling price would leave nonsense in
-    // the closing value); the movement rows show the bills' own prices and amounts.
+    // At cost throughout, so that opening + movements = closing in count, weight and value; a
+    // movement's own price and amount stand beside its cost.
     const MovementScope before = openingScope(filter);
     const QHash<QString, StockFigures> balance = StockValuation::costSums(m_db, before);
     MovementScope period = periodScope(filter);
@@ -165,12 +166,14 @@ RowSet StockReports::ledger(const StockFilter &filter) const
                  QStringLiteral("goodstype"), QStringLiteral("depotname"), QStringLiteral("billtype"),
                  QStringLiteral("adddate"), QStringLiteral("billcode"), QStringLiteral("Custname"),
                  QStringLiteral("username"), QStringLiteral("Cjtype"), QStringLiteral("S_num"),
-                 QStringLiteral("s_weight"), QStringLiteral("S_Money"), QStringLiteral("s_price")});
+                 QStringLiteral("s_weight"), QStringLiteral("S_Money"), QStringLiteral("s_price"),
+                 QStringLiteral("avgnumprice"), QStringLiteral("price"), QStringLiteral("money")});
     auto balanceRow = [&](const QString &code, int rank, const StockFigures &f) {
         rows.appendRow({code, rank, code, goods.value(code, "GoodsName"), goods.value(code, "GoodsUnit"),
                          goods.value(code, "Units"), goods.value(code, "goodstype"), QString(),
                          rank == 0 ? kOpening : kClosing, QVariant(), QString(), QString(), QString(), QString(),
-                         f.number, f.weight, f.value, Decimal::round(f.averagePrice(), 4)});
+                         f.number, f.weight, f.value, Decimal::round(f.averagePrice(), 4),
+                         Decimal::round(f.averageNumPrice(), 4), QVariant(), QVariant()});
     };
     int m = 0;
     for (const QString &code : codes) {
@@ -179,18 +182,20 @@ RowSet StockReports::ledger(const StockFilter &filter) const
         for (; m < moved.rowCount() && moved.value(m, 0).toString() == code; ++m) {
             const QVariantList &v = moved.row(m);
             const double sign = v.at(10).toDouble();
-            running.number += v.at(8).toDouble() * sign;
-            running.weight += v.at(9).toDouble() * sign;
-            running.value += v.at(14).toDouble() * v.at(13).toDouble() * sign;
-            running.pricedQuantity += v.at(13).toDouble() * sign;
+            const double number = v.at(8).toDouble() * sign, weight = v.at(9).toDouble() * sign;
+            const double cost = v.at(14).toDouble() * v.at(13).toDouble() * sign;
+            running.number += number;
+            running.weight += weight;
+            running.value += cost;
             rows.appendRow({code, 1, code, goods.value(code, "GoodsName"), goods.value(code, "GoodsUnit"),
                              goods.value(code, "Units"), goods.value(code, "goodstype"), v.at(1), v.at(2), v.at(3),
-                             v.at(4), v.at(5), v.at(6), v.at(7), v.at(8).toDouble() * sign, v.at(9).toDouble() * sign,
-                             v.at(11), v.at(12)});
+                             v.at(4), v.at(5), v.at(6), v.at(7), number, weight, cost, v.at(14).toDouble(),
+                             QVariant(), v.at(12), v.at(11)});
         }
         balanceRow(code, 2, running);
         rows.appendRow({code, 3, QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                         QVariant(), QString(), QString(), QString(), QString(), 0.0, 0.0, 0.0, 0.0});
+                         QVariant(), QString(), QString(), QString(), QString(), 0.0, 0.0, 0.0, 0.0, QVariant(),
+                         QVariant(), QVariant()});
     }
     return rows;
 }
@@ -220,7 +225,7 @@ RowSet StockReports::summary(const StockFilter &filter) const
                  QStringLiteral("inNum"), QStringLiteral("inweight"), QStringLiteral("inprice"),
                  QStringLiteral("outnum"), QStringLiteral("outweight"), QStringLiteral("outprice"),
                  QStringLiteral("endNum"), QStringLiteral("endweight"), QStringLiteral("endprice"),
-                 QStringLiteral("S_Aveprice")});
+                 QStringLiteral("S_Aveprice"), QStringLiteral("avgnumprice")});
     for (const QString &code : goods.codes()) {
         QVariantList row{code, goods.value(code, "GoodsName"), goods.value(code, "GoodsUnit"),
                          goods.value(code, "Units"), goods.value(code, "goodscz"), goods.value(code, "goodstype")};
@@ -232,14 +237,15 @@ RowSet StockReports::summary(const StockFilter &filter) const
         }
         const StockFigures o = opening.value(code), i = receipts.value(code), x = issues.value(code);
         // issues are summed with their sign, so they are turned positive here
-        const StockFigures e{o.number + i.number + x.number, o.weight + i.weight + x.weight, o.value + i.value + x.value,
-                             o.pricedQuantity + i.pricedQuantity + x.pricedQuantity};
+        const StockFigures e{o.number + i.number + x.number, o.weight + i.weight + x.weight, o.value + i.value + x.value};
         row << o.number << o.weight << o.value << i.number << i.weight << i.value << -x.number << -x.weight << -x.value
             << e.number << e.weight << e.value;
         if (m_method == CostMethod::MovingAverage)
-            row << e.averagePrice();
+            row << e.averagePrice() << e.averageNumPrice();
+        else if (fifoFigures.contains(code))
+            row << fifoFigures.value(code).averagePrice() << fifoFigures.value(code).averageNumPrice();
         else
-            row << (fifoFigures.contains(code) ? QVariant(fifoFigures.value(code).averagePrice()) : QVariant());
+            row << QVariant() << QVariant();
         rows.appendRow(row);
     }
     return rows;
@@ -277,7 +283,7 @@ WarehouseStock StockReports::byWarehouse(const StockFilter &filter) const
         for (int r = 0; r < sums.rowCount(); ++r) {
             Line &line = lines[sums.value(r, 0).toString()];
             line.perWarehouse.resize(groups);
-            const StockFigures f{sums.value(r, 2).toDouble(), sums.value(r, 3).toDouble(), sums.value(r, 4).toDouble(), 0};
+            const StockFigures f{sums.value(r, 2).toDouble(), sums.value(r, 3).toDouble(), sums.value(r, 4).toDouble()};
             line.total.number += f.number;
             line.total.weight += f.weight;
             line.total.value += f.value;
@@ -324,6 +330,10 @@ WarehouseStock StockReports::byWarehouse(const StockFilter &filter) const
         column(prefix + QStringLiteral("S_Weight"), name + QStringLiteral("|重量"), 80, 2, true);
         column(prefix + QStringLiteral("S_Price"), name + QStringLiteral("|金额"), 100, 3, true);
     }
+    // the averages of all warehouses, after the groups so that the groups follow the totals
+    columns << QStringLiteral("avgprice") << QStringLiteral("avgnumprice");
+    column(QStringLiteral("avgprice"), QStringLiteral("平均单价"), 80, 1, false);
+    column(QStringLiteral("avgnumprice"), QStringLiteral("件均价"), 80, 1, false);
 
     const ProductAttributes goods(m_db);
     result.rows = RowSet(columns);
@@ -339,6 +349,7 @@ WarehouseStock StockReports::byWarehouse(const StockFilter &filter) const
             else
                 row << QVariant() << QVariant() << QVariant();
         }
+        row << it->total.averagePrice() << it->total.averageNumPrice();
         result.rows.appendRow(row);
     }
     return result;

@@ -32,8 +32,10 @@ public:
     StockReports(Database &db, CostMethod method) : m_db(db), m_method(method) {}
 
     // Stock query: per product with movements up to `date` (Goodscode, GoodsName, GoodsUnit, Units,
-    // goodstype, depotmoney, depotnum, avgprice, goodscd, goodscz, goodwz, depotweight), valued
-    // by the costing method; under first in, first out only products with stock left.
+    // goodstype, depotmoney, depotnum, avgprice, avgnumprice, goodscd, goodscz, goodwz,
+    // depotweight), valued by the costing method; under first in, first out only products with
+    // stock left. `avgprice` is the average per weight (per piece without weight), `avgnumprice`
+    // the average per piece (StockFigures).
     RowSet stockQuery(const StockFilter &filter) const;
 
     // Stock alarm: current stock (every movement, whatever its date) of every product that moved,
@@ -46,19 +48,23 @@ public:
     // "期初结存" (movements before `from`), one row per movement of the period, a closing row
     // "期末结存" and a blank separator (showid, rank 0..3, goodscode, goodsname, goodsunit, units,
     // goodstype, depotname, billtype, adddate, billcode, Custname, username, Cjtype, S_num,
-    // s_weight, S_Money, s_price). Movement rows show the line's price and amount; counts and
-    // weights carry the sign, so opening plus the period's rows gives the closing row. Balance
-    // values are at cost, their prices the value over the priced quantity (4 decimals).
+    // s_weight, S_Money, s_price, avgnumprice, price, money). Everything is at cost and carries the
+    // sign, so opening plus the period's rows gives the closing row in count, weight and value: a
+    // movement row's S_Money is its cost value and s_price its cost price, with the line's own price
+    // and amount in `price` and `money`; a balance row's s_price and avgnumprice are its averages
+    // (StockFigures, 4 decimals).
     RowSet ledger(const StockFilter &filter) const;
 
     // Stock summary at cost for the period, one row per product (goodscode, goodsname, GoodsUnit,
     // Units, Goodscz, goodstype, StartNum, StartWeight, stratprice, inNum, inweight, inprice,
-    // outnum, outweight, outprice, endNum, endweight, endprice, S_Aveprice); opening is before
-    // `from`, receipts and issues from `from` to `to`, and opening + in − out = closing.
+    // outnum, outweight, outprice, endNum, endweight, endprice, S_Aveprice, avgnumprice); opening is
+    // before `from`, receipts and issues from `from` to `to`, and opening + in − out = closing. The
+    // averages are the closing stock's, under first in, first out its remaining layers'.
     RowSet summary(const StockFilter &filter) const;
 
     // Stock by warehouse up to `date`, at cost: totals and one column group per warehouse
-    // (s1.S_Number, s1.S_Weight, s1.S_Price, ...), empty where the product never moved there.
+    // (s1.S_Number, s1.S_Weight, s1.S_Price, ...), empty where the product never moved there, then
+    // the averages of the totals (avgprice, avgnumprice).
     WarehouseStock byWarehouse(const StockFilter &filter) const;
 
 private:

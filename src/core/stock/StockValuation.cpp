@@ -23,7 +23,6 @@ QHash<QString, StockFigures> readFigures(const Database &db, const BoundSql &sta
         f.number = query.value(1).toDouble();
         f.weight = query.value(2).toDouble();
         f.value = query.value(3).toDouble();
-        f.pricedQuantity = query.value(4).toDouble();
     }
     Database::requireAllRowsRead(query);
     return figures;
@@ -31,9 +30,28 @@ QHash<QString, StockFigures> readFigures(const Database &db, const BoundSql &sta
 
 } // namespace
 
+namespace {
+
+double per(double value, double quantity)
+{
+    return std::abs(quantity) < Epsilon ? 0.0 : value / quantity;
+}
+
+} // namespace
+
 double StockFigures::averagePrice() const
 {
-    return std::abs(pricedQuantity) < Epsilon ? 0.0 : value / pricedQuantity;
+    return std::abs(weight) < Epsilon ? averageNumPrice() : averageWeightPrice();
+}
+
+double StockFigures::averageNumPrice() const
+{
+    return per(value, number);
+}
+
+double StockFigures::averageWeightPrice() const
+{
+    return per(value, weight);
 }
 
 namespace StockValuation {
@@ -68,7 +86,7 @@ QHash<QString, StockFigures> onHandOf(const Database &db, const MovementScope &s
     QSqlQuery query = db.exec(sums.sql, sums.params);
     while (query.next())
         if (query.value(1).toDouble() > 0 || query.value(2).toDouble() > 0)
-            onHand.insert(query.value(0).toString(), {query.value(1).toDouble(), query.value(2).toDouble(), 0, 0});
+            onHand.insert(query.value(0).toString(), {query.value(1).toDouble(), query.value(2).toDouble(), 0});
     Database::requireAllRowsRead(query);
     return onHand;
 }
@@ -97,7 +115,6 @@ public:
         m_figures.number += n;
         m_figures.weight += w;
         m_figures.value += query.value(first + CostPrice).toDouble() * q;
-        m_figures.pricedQuantity += q;
     }
 
     // Every layer taken holds more than nothing of its count or its weight.
@@ -125,7 +142,7 @@ QHash<QString, StockFigures> remainingLayers(const Database &db, const MovementS
 {
     if (codes.isEmpty())
         return {};
-    MovementScope receipts = scope;
+    MovementScope receipts = scope.netted();
     receipts.direction = 1;
     receipts.goodsCode = codes.constFirst();
     BoundSql layers = StockMovements::newestFirst(db.dialect(), receipts);
@@ -153,8 +170,10 @@ QHash<QString, StockFigures> newestLayersAtOnce(const Database &db, const Moveme
 {
     if (codes.isEmpty())
         return {};
-    constexpr int NewestPerPart = 32;
-    MovementScope receipts = scope;
+    // Over all warehouses transfers are no layers, so a product's stock reaches further back among
+    // its receipts; enough rows per product that few products need a second read.
+    constexpr int NewestPerPart = 64;
+    MovementScope receipts = scope.netted();
     receipts.direction = 1;
     receipts.goodsCodeOf = QStringLiteral("c.code");
     const BoundSql layers = StockMovements::newestFirst(db.dialect(), receipts, NewestPerPart);

@@ -9,17 +9,20 @@ namespace kesvar {
 
 class Database;
 
-// What a product's stock amounts to: count, weight, value and the priced quantity the value is
-// spread over (counts for lines priced per count, weights for the others).
+// What a product's stock amounts to: count, weight and value. The value is money whatever the
+// lines' pricing bases, so an average divides it by one quantity, never by a sum of pieces and tons.
 struct StockFigures
 {
     double number = 0;
     double weight = 0;
     double value = 0;
-    double pricedQuantity = 0;
 
-    // value / priced quantity; 0 when the priced quantity is 0.
+    // Per weight when the weight is not 0, else per piece.
     double averagePrice() const;
+    // Per piece: value / count, 0 when the count is 0.
+    double averageNumPrice() const;
+    // Per weight: value / weight, 0 when the weight is 0.
+    double averageWeightPrice() const;
 };
 
 enum class CostMethod { MovingAverage, Fifo };
@@ -32,8 +35,7 @@ namespace StockValuation {
 // first in, first out.
 CostMethod methodOf(const QString &costText);
 
-// Count Σ number × sign, weight Σ weight × sign, value Σ cbPrice × q × sign and priced quantity
-// Σ q × sign per product over exactly the movements of `scope` (the balances of the ledger and the
+// Count Σ number × sign, weight Σ weight × sign and value Σ cbPrice × q × sign per product over exactly the movements of `scope` (the balances of the ledger and the
 // summary). Every product with at least one movement in the scope has an entry.
 QHash<QString, StockFigures> costSums(const Database &db, const MovementScope &scope);
 
@@ -45,8 +47,10 @@ QHash<QString, StockFigures> average(const Database &db, const MovementScope &sc
 // First in, first out per product over the movements of `scope`: receipts are layers in the order
 // date, line; the issues consume them from the oldest, counts by the running count and weights by
 // the running weight. A layer is valued at its cost price times its remaining priced quantity
-// (remaining weight for a layer priced per weight). Only products with stock left have an entry;
-// nothing is written, so valuations may run at the same time anywhere.
+// (remaining weight for a layer priced per weight). Over all warehouses a transfer moves layers
+// without making one, so it takes no part; for one warehouse its receiving side is a layer at the
+// transfer line's cost price. Only products with stock left have an entry; nothing is written, so
+// valuations may run at the same time anywhere.
 QHash<QString, StockFigures> fifo(const Database &db, const MovementScope &scope);
 
 QHash<QString, StockFigures> value(const Database &db, const MovementScope &scope, CostMethod method);

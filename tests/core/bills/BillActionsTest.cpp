@@ -162,12 +162,12 @@ TEST_F(BillTest, SalesCostIsTheStockAverageOfCostPrices)
     sale.setNumber(5);
     sale.setPrice(100);
     saveNew({header(BillTypes::SalesDelivery, "客户"), {sale}});
-    EXPECT_DOUBLE_EQ(StockCost::averageCost(db(), "LW-18"), 6.5);
+    EXPECT_DOUBLE_EQ(StockCost::averages(db(), "LW-18").perPiece, 6.5);
 
     // A transfer moves stock between warehouses and leaves the company-wide cost unchanged.
     Bill transfer{header(BillTypes::Transfer, "二号库"), {line("LW-18", BillLine::ByCount, 4, 0, 50)}};
     saveNew(transfer);
-    EXPECT_DOUBLE_EQ(StockCost::averageCost(db(), "LW-18"), 6.5);
+    EXPECT_DOUBLE_EQ(StockCost::averages(db(), "LW-18").perPiece, 6.5);
     EXPECT_DOUBLE_EQ(BillLineFactory::newLine(db(), product("LW-18"), BillTypes::SalesDelivery, "客户").cbprice, 6.5);
     // Other types cost at their price.
     EXPECT_EQ(BillLineFactory::newLine(db(), product("LW-18"), BillTypes::PurchaseReceipt, "x").cbprice, 50);

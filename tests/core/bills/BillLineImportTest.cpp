@@ -100,7 +100,7 @@ TEST_F(BillLineImportTest, SalesLinesCostAtTheStockAverageAndAnEmptyPriceIsPropo
                                        BillTypes::SalesDelivery);
     ASSERT_EQ(sales.lines.size(), 2);
     EXPECT_DOUBLE_EQ(sales.lines.at(0).price(), 55);
-    EXPECT_DOUBLE_EQ(sales.lines.at(0).cbprice, StockCost::averageCost(db(), "LW-18"));
+    EXPECT_DOUBLE_EQ(sales.lines.at(0).cbprice, StockCost::averages(db(), "LW-18").perPiece);
     EXPECT_DOUBLE_EQ(sales.lines.at(0).cbprice, 30);
     EXPECT_DOUBLE_EQ(sales.lines.at(1).price(), 30); // the list price per piece
 

@@ -155,6 +155,36 @@ TEST(SchemaUpgrade, OlderDatabaseKeepsItsRowsAndGainsNewIndexes)
     EXPECT_EQ(again->scalar("SELECT COUNT(*) FROM T_Goods").toInt(), 1);
 }
 
+// A report that gained columns: a stored layout receives them at its end, and a column still titled
+// as before takes its new title, so that no two columns share one.
+TEST(SchemaUpgrade, StoredGridLayoutsGainNewColumns)
+{
+    KESVAR_SKIP_WITHOUT_ENGINE();
+    test::TestDatabase testDb;
+    {
+        auto old = testDb.open();
+        old->exec("DELETE FROM T_FieldShow WHERE TableName = 'depotdetail' AND Field IN ('price', 'money', 'avgnumprice')");
+        old->exec("UPDATE T_FieldShow SET Name = '单价' WHERE TableName = 'depotdetail' AND Field = 's_price'");
+        old->exec("UPDATE T_FieldShow SET Name = '金额', ShowID = 40 WHERE TableName = 'depotdetail' AND Field = 'S_Money'");
+    }
+    auto upgraded = testDb.open();
+    const RowSet rows = upgraded->select("SELECT Field, Name, ShowID FROM T_FieldShow WHERE TableName = 'depotdetail'"
+                                         " ORDER BY ShowID");
+    QStringList fields, names;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        fields << rows.value(r, 0).toString();
+        names << rows.value(r, 1).toString();
+    }
+    EXPECT_EQ(fields.mid(fields.size() - 4), QStringList({"S_Money", "avgnumprice", "price", "money"}));
+    EXPECT_EQ(names.at(fields.indexOf("s_price")), QStringLiteral("成本单价"));
+    EXPECT_EQ(names.at(fields.indexOf("S_Money")), QStringLiteral("成本金额"));
+    EXPECT_EQ(names.at(fields.indexOf("price")), QStringLiteral("单价"));
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    // opening again adds nothing
+    auto again = testDb.open();
+    EXPECT_EQ(again->scalar("SELECT COUNT(*) FROM T_FieldShow WHERE TableName = 'depotdetail'").toInt(), rows.rowCount());
+}
+
 TEST(SchemaUpgrade, RememberedPricesGainAnEmptyBasisAndTheOpeningBasisItsPickList)
 {
     KESVAR_SKIP_WITHOUT_ENGINE();

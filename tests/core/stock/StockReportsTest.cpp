@@ -1,11 +1,16 @@
 #include "../bills/BillFixture.h"
 
+#include "bills/BillLineFactory.h"
 #include "bills/StockCost.h"
 #include "masterdata/Warehouses.h"
 #include "stock/ProductSlices.h"
 #include "stock/StockReports.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <random>
+#include <tuple>
 
 using namespace kesvar;
 using kesvar::test::BillTest;
@@ -44,6 +49,22 @@ protected:
     {
         BillLine l = line(code, BillLine::ByWeight, number, weight, price);
         l.cbprice = cost < 0 ? price : cost;
+        return l;
+    }
+    void openingStock(const QString &code, const QString &depot, double number, double weight, double price,
+                      const QString &cjtype)
+    {
+        db().exec("INSERT INTO T_DepotStart (GoodsCode, DepotName, StartNum, startweight, StartPrice, cjtype)"
+                  " VALUES (?, ?, ?, ?, ?, ?)", {code, depot, number, weight, price, cjtype});
+    }
+    // A line as the product picker adds it (cost price from stock for a sale or a transfer).
+    BillLine picked(const QString &type, const QString &code, const QString &cjtype, double number, double weight,
+                    double price)
+    {
+        BillLine l = BillLineFactory::newLine(db(), product(code), type, QStringLiteral("华东钢贸"), cjtype);
+        l.setNumber(number);
+        l.setWeight(weight);
+        l.setPrice(price);
         return l;
     }
     StockReports reports(CostMethod method = CostMethod::MovingAverage) { return StockReports(db(), method); }
@@ -87,13 +108,14 @@ TEST_F(StockTest, MovingAverageValuesEveryMovementAtCost)
     EXPECT_DOUBLE_EQ(rows.value(lw, "depotnum").toDouble(), 15);
     EXPECT_DOUBLE_EQ(rows.value(lw, "depotweight").toDouble(), 7.5);
     EXPECT_DOUBLE_EQ(rows.value(lw, "depotmoney").toDouble(), 130 - 32.5);
-    EXPECT_DOUBLE_EQ(rows.value(lw, "avgprice").toDouble(), 6.5);
+    EXPECT_DOUBLE_EQ(rows.value(lw, "avgprice").toDouble(), 13); // per weight: every piece weighs 0.5
+    EXPECT_DOUBLE_EQ(rows.value(lw, "avgnumprice").toDouble(), 6.5);
     EXPECT_EQ(rows.value(lw, "GoodsName").toString(), "螺纹钢");
     EXPECT_DOUBLE_EQ(rows.value(yg, "depotnum").toDouble(), 0);
     EXPECT_DOUBLE_EQ(rows.value(yg, "depotmoney").toDouble(), -4);
     EXPECT_DOUBLE_EQ(rows.value(yg, "avgprice").toDouble(), 0);
     // the sales cost price reads the same path
-    EXPECT_DOUBLE_EQ(StockCost::averageCost(db(), "LW-18"), 6.5);
+    EXPECT_DOUBLE_EQ(StockCost::averages(db(), "LW-18").perPiece, 6.5);
 }
 
 TEST_F(StockTest, FifoConsumesTheOldestLayersFirst)
@@ -111,7 +133,8 @@ TEST_F(StockTest, FifoConsumesTheOldestLayersFirst)
     EXPECT_EQ(rows.value(0, "Goodscode").toString(), "LW-18");
     EXPECT_DOUBLE_EQ(rows.value(0, "depotnum").toDouble(), 13);
     EXPECT_DOUBLE_EQ(rows.value(0, "depotmoney").toDouble(), 83);
-    EXPECT_DOUBLE_EQ(rows.value(0, "avgprice").toDouble(), 83.0 / 13);
+    EXPECT_DOUBLE_EQ(rows.value(0, "avgprice").toDouble(), 83.0 / 6.5);
+    EXPECT_DOUBLE_EQ(rows.value(0, "avgnumprice").toDouble(), 83.0 / 13);
 
     // the as-of date holds: before the sale and the last receipt, 20 at 5 and 6
     const RowSet earlier = reports(CostMethod::Fifo).stockQuery(asOf(kDay.addDays(1)));
@@ -247,7 +270,8 @@ TEST_F(StockTest, LedgerBlocksCountABeginDateMovementOnce)
     EXPECT_DOUBLE_EQ(rows.value(4, "S_num").toDouble(), 8);
     EXPECT_DOUBLE_EQ(rows.value(4, "s_weight").toDouble(), 4);
     EXPECT_DOUBLE_EQ(rows.value(4, "S_Money").toDouble(), 50 + 24 - 54);
-    EXPECT_DOUBLE_EQ(rows.value(4, "s_price").toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(rows.value(4, "s_price").toDouble(), 5); // 20 over 4 tons
+    EXPECT_DOUBLE_EQ(rows.value(4, "avgnumprice").toDouble(), 2.5);
     // a product whose only movements lie in the period opens at 0; its average divides by weight
     EXPECT_DOUBLE_EQ(rows.value(6, "S_num").toDouble(), 0);
     EXPECT_DOUBLE_EQ(rows.value(8, "S_Money").toDouble(), 6000);
@@ -299,7 +323,7 @@ TEST_F(StockTest, ByWarehouseTotalsAreTheSumOfTheWarehousesAcrossATransfer)
     const WarehouseStock after = reports().byWarehouse(asOf(kDay));
 
     EXPECT_EQ(after.warehouses, QStringList({"一号库", "二号库", "空库"}));
-    ASSERT_EQ(after.columns.size(), 7 + 9);
+    ASSERT_EQ(after.columns.size(), 7 + 9 + 2); // then the two averages
     EXPECT_EQ(after.columns.at(7).title, "一号库|数量");
     EXPECT_EQ(after.columns.at(15).field, "s3.S_Price");
     for (const char *total : {"T_Number", "T_Price"})
@@ -396,4 +420,324 @@ TEST_F(StockTest, ApostrophesInEveryFilterAreSearchedForAsTyped)
     f.grade.clear();
     f.name.clear();
     EXPECT_TRUE(reports().byWarehouse(f).rows.isEmpty());
+}
+
+// Opening stock priced per ton and a purchase priced per piece, at the same 4,000 per ton: the
+// averages divide the value by weight or by count, never by pieces and tons added together.
+TEST_F(StockTest, MixedPricingBasesAverageByWeightAndByCount)
+{
+    openingStock("LW-18", "一号库", 100, 10, 4000, BillLine::ByWeight);
+    bill(BillTypes::PurchaseReceipt, kDay, {counted("LW-18", 200, 400)});
+    db().exec("UPDATE T_BillDetail SET weight = 20"); // 200 pieces of 0.1 t
+    const BillLine sale = picked(BillTypes::SalesDelivery, "LW-18", BillLine::ByWeight, 50, 5, 4500);
+    EXPECT_DOUBLE_EQ(sale.cbprice, 4000);
+    // the cost price follows the line's basis
+    BillLine perPiece = sale;
+    perPiece.setCjtype(BillLine::ByCount, product("LW-18"));
+    EXPECT_DOUBLE_EQ(perPiece.cbprice, 400);
+    bill(BillTypes::SalesDelivery, kDay, {sale});
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT cbprice FROM T_BillDetail WHERE sign < 0").toDouble(), 4000);
+
+    for (const CostMethod method : {CostMethod::MovingAverage, CostMethod::Fifo}) {
+        const RowSet rows = reports(method).stockQuery(asOf(kDay));
+        ASSERT_EQ(rows.rowCount(), 1);
+        EXPECT_DOUBLE_EQ(rows.value(0, "depotnum").toDouble(), 250);
+        EXPECT_DOUBLE_EQ(rows.value(0, "depotweight").toDouble(), 25);
+        EXPECT_DOUBLE_EQ(rows.value(0, "depotmoney").toDouble(), 100000);
+        EXPECT_DOUBLE_EQ(rows.value(0, "avgprice").toDouble(), 4000);
+        EXPECT_DOUBLE_EQ(rows.value(0, "avgnumprice").toDouble(), 400);
+    }
+    const RowSet summary = reports().summary(period(kDay, kDay));
+    EXPECT_DOUBLE_EQ(summary.value(rowOf(summary, "LW-18"), "S_Aveprice").toDouble(), 4000);
+    EXPECT_DOUBLE_EQ(summary.value(rowOf(summary, "LW-18"), "avgnumprice").toDouble(), 400);
+    const RowSet byDepot = reports().byWarehouse(asOf(kDay)).rows;
+    EXPECT_DOUBLE_EQ(byDepot.value(0, "avgprice").toDouble(), 4000);
+    EXPECT_DOUBLE_EQ(byDepot.value(0, "avgnumprice").toDouble(), 400);
+    // without weight the average is per piece
+    bill(BillTypes::PurchaseReceipt, kDay, {weighed("YG-20", 4, 0, 0)});
+    db().exec("UPDATE T_BillDetail SET Cjtype = '数量', cbprice = 30 WHERE GoodsCode = 'YG-20'");
+    EXPECT_DOUBLE_EQ(reports().stockQuery(asOf(kDay)).value(1, "avgprice").toDouble(), 30);
+}
+
+// A month with opening stock, purchases, a sale priced per piece, a return and a transfer: at cost,
+// the opening row plus every movement row is the closing row in count, weight and value, for the
+// company and for each warehouse.
+TEST_F(StockTest, LedgerRowsAddUpToTheClosingRow)
+{
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    bill(BillTypes::PurchaseReceipt, from.addDays(-9), {weighed("LW-18", 100, 50, 4000)});
+    bill(BillTypes::PurchaseReceipt, from.addDays(2), {counted("LW-18", 40, 2000)}); // 20 t
+    // 140 pieces, 70 t, 280,000: 4,000 per ton, 2,000 per piece
+    bill(BillTypes::SalesDelivery, from.addDays(9), {picked(BillTypes::SalesDelivery, "LW-18", BillLine::ByCount, 10, 5, 2600)});
+    bill(BillTypes::SalesReturn, from.addDays(14), {counted("LW-18", 2, 2000)});
+    // 132 pieces, 66 t, 264,000
+    bill(BillTypes::Transfer, from.addDays(19), {picked(BillTypes::Transfer, "LW-18", BillLine::ByWeight, 20, 10, 4100)},
+         "一号库", "二号库");
+    bill(BillTypes::PurchaseReceipt, to.addDays(1), {counted("LW-18", 1, 1)});
+
+    struct Expected { double number, weight, value, price, money, cost; };
+    const Expected all[] = {
+        {100, 50, 200000, 0, 0, 4000},                 // opening: per ton
+        {40, 20, 80000, 2000, 80000, 2000},            // purchase per piece
+        {-10, -5, -20000, 2600, 26000, 2000},          // sale per piece, at the average per piece
+        {2, 1, 4000, 2000, 4000, 2000},                // return
+        {-20, -10, -40000, 4100, 41000, 4000},         // transfer out, at the average per ton
+        {20, 10, 40000, 4100, 41000, 4000},            // transfer in
+        {132, 66, 264000, 0, 0, 4000},                 // closing
+    };
+    const RowSet rows = reports().ledger(period(from, to));
+    ASSERT_EQ(rows.rowCount(), 8);
+    // the two sides of the transfer share a date and a line: their order is the warehouses'
+    const bool inFirst = rows.value(5, "S_num").toDouble() < 0;
+    for (int r = 0; r < 7; ++r) {
+        const Expected &e = all[inFirst && (r == 4 || r == 5) ? 9 - r : r];
+        EXPECT_DOUBLE_EQ(rows.value(r, "S_num").toDouble(), e.number) << r;
+        EXPECT_DOUBLE_EQ(rows.value(r, "s_weight").toDouble(), e.weight) << r;
+        EXPECT_DOUBLE_EQ(rows.value(r, "S_Money").toDouble(), e.value) << r;
+        EXPECT_DOUBLE_EQ(rows.value(r, "s_price").toDouble(), e.cost) << r;
+        if (rows.value(r, "rank").toInt() == 1) {
+            EXPECT_DOUBLE_EQ(rows.value(r, "price").toDouble(), e.price) << r;
+            EXPECT_DOUBLE_EQ(rows.value(r, "money").toDouble(), e.money) << r;
+        }
+    }
+    EXPECT_DOUBLE_EQ(rows.value(6, "avgnumprice").toDouble(), 2000);
+
+    // whatever the warehouse: every figure of the rows adds up
+    for (const QString &depot : {QString(), QStringLiteral("一号库"), QStringLiteral("二号库")}) {
+        StockFilter f = period(from, to);
+        f.warehouse = depot;
+        const RowSet ledger = reports().ledger(f);
+        double sums[3] = {};
+        for (int r = 0; r < ledger.rowCount(); ++r) {
+            const int rank = ledger.value(r, "rank").toInt();
+            int i = 0;
+            for (const char *column : {"S_num", "s_weight", "S_Money"}) {
+                const double v = ledger.value(r, column).toDouble();
+                if (rank == 2)
+                    EXPECT_NEAR(sums[i], v, 1e-6) << depot.toStdString() << " " << column;
+                else if (rank < 2)
+                    sums[i] += v;
+                ++i;
+            }
+        }
+    }
+    StockFilter second = period(from, to);
+    second.warehouse = "二号库";
+    const RowSet received = reports().ledger(second);
+    EXPECT_DOUBLE_EQ(received.value(2, "S_Money").toDouble(), 40000);
+}
+
+// Over all warehouses a transfer moves layers without being a new one: the company's value stays
+// 110. For one warehouse its receiving side is a layer at the transfer's cost price.
+TEST_F(StockTest, FifoCountsATransferOnceOverAllWarehouses)
+{
+    bill(BillTypes::PurchaseReceipt, kDay, {counted("LW-18", 10, 5)});
+    bill(BillTypes::PurchaseReceipt, kDay.addDays(1), {counted("LW-18", 10, 6)});
+    const BillLine moved = picked(BillTypes::Transfer, "LW-18", BillLine::ByCount, 10, 5, 9);
+    EXPECT_DOUBLE_EQ(moved.cbprice, 5.5);
+    bill(BillTypes::Transfer, kDay.addDays(2), {moved}, "一号库", "二号库");
+
+    StockFilter f = asOf(kDay.addDays(2));
+    for (const auto &[depot, number, value] : {std::tuple{"", 20.0, 110.0}, {"一号库", 10.0, 60.0}, {"二号库", 10.0, 55.0}}) {
+        f.warehouse = depot;
+        const RowSet rows = reports(CostMethod::Fifo).stockQuery(f);
+        ASSERT_EQ(rows.rowCount(), 1) << depot;
+        EXPECT_DOUBLE_EQ(rows.value(0, "depotnum").toDouble(), number) << depot;
+        EXPECT_DOUBLE_EQ(rows.value(0, "depotmoney").toDouble(), value) << depot;
+    }
+}
+
+namespace {
+
+// One movement as read plainly from the bills and the opening stock.
+struct PlainMovement
+{
+    QDate date;
+    int line = 0;
+    QString depot;
+    double sign = 0, number = 0, weight = 0, cost = 0;
+    bool byCount = false;
+};
+
+struct PlainStock
+{
+    double number = 0, weight = 0, value = 0;
+};
+
+// Stock per product from the raw rows, the obvious way: over all warehouses a transfer takes no
+// part, for one warehouse its two sides count where they happen.
+QMap<QString, QList<PlainMovement>> plainMovements(Database &db, const QString &depot, const QDate &asOf)
+{
+    QMap<QString, QList<PlainMovement>> all;
+    const RowSet opening = db.select("SELECT GoodsCode, DepotName, StartNum, startweight, StartPrice, cjtype FROM T_DepotStart");
+    for (int r = 0; r < opening.rowCount(); ++r)
+        if (depot.isEmpty() || opening.value(r, 1).toString() == depot)
+            all[opening.value(r, 0).toString()] << PlainMovement{QDate(1900, 1, 1), 0, opening.value(r, 1).toString(), 1,
+                                                                 opening.value(r, 2).toDouble(), opening.value(r, 3).toDouble(),
+                                                                 opening.value(r, 4).toDouble(),
+                                                                 opening.value(r, 5).toString() == BillLine::ByCount};
+    const RowSet lines = db.select("SELECT d.BillDetailID, d.GoodsCode, d.Number, d.weight, d.cbprice, d.Cjtype, b.AddDate,"
+                                   " b.sign, b.DepotName, b.CustName, b.diaobo FROM T_BillDetail d"
+                                   " JOIN T_Bill b ON b.BillCode = d.BillCode");
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        const QDate date = lines.value(r, 6).toDate();
+        if (date > asOf)
+            continue;
+        PlainMovement m{date, lines.value(r, 0).toInt(), lines.value(r, 8).toString(), lines.value(r, 7).toDouble(),
+                        lines.value(r, 2).toDouble(), lines.value(r, 3).toDouble(), lines.value(r, 4).toDouble(),
+                        lines.value(r, 5).toString() == BillLine::ByCount};
+        QList<PlainMovement> &product = all[lines.value(r, 1).toString()];
+        if (lines.value(r, 10).toBool()) {
+            if (depot.isEmpty())
+                continue;
+            if (m.depot == depot)
+                product << m;
+            if (lines.value(r, 9).toString() == depot) {
+                m.depot = depot;
+                m.sign = 1;
+                product << m;
+            }
+        } else if (depot.isEmpty() || m.depot == depot) {
+            product << m;
+        }
+    }
+    for (auto it = all.begin(); it != all.end();)
+        it = it->isEmpty() ? all.erase(it) : std::next(it);
+    return all;
+}
+
+PlainStock plainAverage(const QList<PlainMovement> &movements)
+{
+    PlainStock s;
+    for (const PlainMovement &m : movements) {
+        s.number += m.number * m.sign;
+        s.weight += m.weight * m.sign;
+        s.value += m.cost * (m.byCount ? m.number : m.weight) * m.sign;
+    }
+    return s;
+}
+
+// Issues (and receipts of negative quantities) consume the receipts from the oldest.
+std::optional<PlainStock> plainFifo(QList<PlainMovement> movements)
+{
+    std::sort(movements.begin(), movements.end(), [](const PlainMovement &a, const PlainMovement &b) {
+        return std::tie(a.date, a.line, a.depot) < std::tie(b.date, b.line, b.depot);
+    });
+    double issuedN = 0, issuedW = 0;
+    for (const PlainMovement &m : movements) {
+        issuedN += m.sign < 0 ? m.number : std::max(-m.number, 0.0);
+        issuedW += m.sign < 0 ? m.weight : std::max(-m.weight, 0.0);
+    }
+    PlainStock s;
+    double runN = 0, runW = 0;
+    for (const PlainMovement &m : movements) {
+        if (m.sign < 0)
+            continue;
+        const double n = std::max(m.number, 0.0), w = std::max(m.weight, 0.0);
+        runN += n;
+        runW += w;
+        const double keptN = std::clamp(runN - issuedN, 0.0, n), keptW = std::clamp(runW - issuedW, 0.0, w);
+        s.number += keptN;
+        s.weight += keptW;
+        s.value += m.cost * (m.byCount ? keptN : keptW);
+    }
+    if (s.number <= 1e-9 && s.weight <= 1e-9)
+        return std::nullopt;
+    return s;
+}
+
+} // namespace
+
+// A company generated at random (fixed seed): mixed pricing bases, per-piece lines of products
+// priced per ton, transfers, returns and stock-take losses. The stock query, both methods, for
+// all warehouses and for one, equals the plain computation from the lines.
+TEST_F(StockTest, StockQueryEqualsAPlainComputationFromTheLines)
+{
+    // names that sort alike under every collation: opening stock of several warehouses is layered in their order
+    const QStringList depots{"1号库", "2号库", "3号库"};
+    for (const QString &depot : depots)
+        Warehouses(db()).add(depot);
+    std::mt19937 random(20261213);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    const auto rounded = [](double v, int places) { return std::round(v * std::pow(10, places)) / std::pow(10, places); };
+
+    QMap<QString, double> tonsPerPiece{{"LW-18", 0.5}, {"YG-20", 0.3}};
+    for (int i = 0; i < 4; ++i) {
+        const QString code = QStringLiteral("P-%1").arg(i);
+        tonsPerPiece.insert(code, 0.05 + 0.1 * i);
+        addProduct(code, "型材", tonsPerPiece.value(code), 300, 4000);
+    }
+    const QStringList codes = tonsPerPiece.keys();
+    const auto basis = [&] { return pick(3) == 0 ? BillLine::ByCount : BillLine::ByWeight; };
+    const auto priceFor = [&](const QString &code, const QString &cjtype) {
+        const double perTon = uniform(3500, 4800);
+        return rounded(cjtype == BillLine::ByCount ? perTon * tonsPerPiece.value(code) : perTon, 2);
+    };
+    for (const QString &code : codes) {
+        for (int d = 0; d < 1 + pick(2); ++d) {
+            const double number = 20 + pick(80);
+            const QString cjtype = basis();
+            openingStock(code, depots.at(d), number, rounded(number * tonsPerPiece.value(code) * uniform(0.97, 1.03), 3),
+                         priceFor(code, cjtype), cjtype);
+        }
+    }
+    const QStringList types{BillTypes::PurchaseReceipt, BillTypes::PurchaseReceipt, BillTypes::SalesDelivery,
+                            BillTypes::SalesDelivery,   BillTypes::SalesReturn,     BillTypes::PurchaseReturn,
+                            BillTypes::Transfer,        BillTypes::Transfer,        BillTypes::StockTake,
+                            BillTypes::OtherIssue};
+    QDate day(2026, 1, 5);
+    for (int b = 0; b < 60; ++b) {
+        day = day.addDays(pick(3));
+        const QString type = types.at(pick(int(types.size())));
+        const int from = pick(3);
+        QList<BillLine> lines;
+        for (int l = 0; l < 1 + pick(3); ++l) {
+            const QString code = codes.at(pick(int(codes.size())));
+            const QString cjtype = basis();
+            double number = 1 + pick(25);
+            if (type == BillTypes::StockTake)
+                number = pick(3) == 0 ? number / 5 : -(1 + pick(5)); // mostly losses
+            const double weight = rounded(number * tonsPerPiece.value(code) * uniform(0.97, 1.03), 3);
+            lines << picked(type, code, cjtype, number, weight, priceFor(code, cjtype));
+        }
+        bill(type, day, lines, depots.at(from),
+             type == BillTypes::Transfer ? depots.at((from + 1 + pick(2)) % 3) : QStringLiteral("华东钢贸"));
+    }
+
+    for (const QDate &date : {QDate(2026, 2, 1), day}) {
+        for (const QString &depot : {QString(), depots.at(0), depots.at(1)}) {
+            StockFilter f = asOf(date);
+            f.warehouse = depot;
+            const QMap<QString, QList<PlainMovement>> movements = plainMovements(db(), depot, date);
+            for (const CostMethod method : {CostMethod::MovingAverage, CostMethod::Fifo}) {
+                QMap<QString, PlainStock> expected;
+                for (auto it = movements.cbegin(); it != movements.cend(); ++it) {
+                    if (method == CostMethod::MovingAverage)
+                        expected.insert(it.key(), plainAverage(*it));
+                    else if (const std::optional<PlainStock> s = plainFifo(*it))
+                        expected.insert(it.key(), *s);
+                }
+                const RowSet rows = reports(method).stockQuery(f);
+                const std::string where = depot.toStdString() + " " + date.toString(Qt::ISODate).toStdString()
+                    + (method == CostMethod::Fifo ? " FIFO" : " average");
+                ASSERT_EQ(rows.rowCount(), expected.size()) << where;
+                for (int r = 0; r < rows.rowCount(); ++r) {
+                    const QString code = rows.value(r, "Goodscode").toString();
+                    ASSERT_TRUE(expected.contains(code)) << where << " " << code.toStdString();
+                    const PlainStock &e = expected[code];
+                    const auto near = [&](const char *column, double value) {
+                        EXPECT_NEAR(rows.value(r, column).toDouble(), value, 1e-6 * std::max(1.0, std::abs(value)))
+                            << where << " " << code.toStdString() << " " << column;
+                    };
+                    near("depotnum", e.number);
+                    near("depotweight", e.weight);
+                    near("depotmoney", e.value);
+                    near("avgprice", std::abs(e.weight) > 1e-9 ? e.value / e.weight
+                                                              : (std::abs(e.number) > 1e-9 ? e.value / e.number : 0));
+                    near("avgnumprice", std::abs(e.number) > 1e-9 ? e.value / e.number : 0);
+                }
+            }
+        }
+    }
 }

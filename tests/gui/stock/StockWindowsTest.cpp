@@ -133,7 +133,9 @@ TEST_F(StockWindowsTest, ByWarehouseBuildsAColumnGroupPerWarehouse)
         titles << column.title;
     EXPECT_TRUE(titles.contains("一号库|数量")) << titles.join(',').toStdString();
     EXPECT_EQ(titles.at(4), "总仓库|数量");
-    EXPECT_EQ(window->grid()->columns().size(), 7 + 3 * m_db->scalar("SELECT COUNT(*) FROM T_DepotName").toInt());
+    // the totals, a group per warehouse, then the two averages
+    EXPECT_EQ(window->grid()->columns().size(), 7 + 3 * m_db->scalar("SELECT COUNT(*) FROM T_DepotName").toInt() + 2);
+    EXPECT_EQ(titles.last(), "件均价");
 }
 
 TEST_F(StockWindowsTest, AnOpenWindowRefreshesWhenABillIsSaved)
