@@ -27,7 +27,7 @@ deb=${debs[0]}
 dpkg-deb --field "$deb" Depends Recommends Suggests
 
 step "lintian"
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 step "desktop entry and AppStream data"
 dpkg-deb -x "$deb" "$work/root"
