@@ -65,7 +65,8 @@ compgen -G "$work/user-data/*/Config.ini" >/dev/null || fail "the data folder wi
 step "the installed program's windows under Xvfb"
 shot=$work/login.png
 XVFB_OUTPUT=$work/gui.log xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
-    /usr/bin/kesvar --home "$1" >"$3" 2>&1 &
+    # on the X server, whatever platform the other tests run on
+    QT_QPA_PLATFORM=xcb /usr/bin/kesvar --home "$1" >"$3" 2>&1 &
     program=$!
     for _ in $(seq 60); do
         if xwininfo -root -tree | grep -q "\"登录\""; then
