@@ -64,7 +64,7 @@ compgen -G "$work/user-data/*/Config.ini" >/dev/null || fail "the data folder wi
 
 step "the installed program's windows under Xvfb"
 shot=$work/login.png
-XVFB_OUTPUT=$work/gui.log xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
+xvfb-run -a -e "$work/xvfb.log" -s '-screen 0 1280x800x24' bash -c '
     # on the X server, whatever platform the other tests run on
     QT_QPA_PLATFORM=xcb /usr/bin/kesvar --home "$1" >"$3" 2>&1 &
     program=$!
