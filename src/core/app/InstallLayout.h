@@ -11,8 +11,8 @@ namespace InstallLayout {
 
 // The folder the install rules put the programs in (for example /usr/bin).
 QString installedProgramFolder();
-// True when `programFolder` is that folder, however it is spelt (symbolic links resolved).
-bool isInstalledProgramFolder(const QString &programFolder, const QString &installedFolder = installedProgramFolder());
+// True when `programFolder` is `installedFolder`, however either is spelt (symbolic links resolved).
+bool isInstalledProgramFolder(const QString &programFolder, const QString &installedFolder);
 // The read-only files the program ships (report templates), found from the program's folder.
 QString shippedFilesFolder(const QString &programFolder);
 // The same for the running program.
