@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
   xvfb xauth imagemagick poppler-utils
+  dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream x11-utils
 )
 if [[ "${KESVAR_WITH_POSTGRES:-0}" == 1 ]]; then
   packages+=(postgresql postgresql-contrib)

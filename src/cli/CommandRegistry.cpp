@@ -1,6 +1,7 @@
 #include "CommandRegistry.h"
 
 #include "CliContext.h"
+#include "NamedReports.h"
 
 namespace kesvar::cli {
 
@@ -26,6 +27,13 @@ QString CommandRegistry::helpText() const
     QString text = QStringLiteral("usage: kesvar-cli [--home DIR] [--format csv|json] COMMAND [ARGS...]\n\ncommands:\n");
     for (const auto &[name, command] : m_commands)
         text += QStringLiteral("  %1\n").arg(command.usage);
+    text += QStringLiteral("\nreports (report NAME, export NAME) and their filters:\n");
+    for (const QString &name : NamedReports::instance().names()) {
+        text += QStringLiteral("  ") + name;
+        for (const QString &filter : NamedReports::instance().find(name)->filters)
+            text += QStringLiteral(" --") + filter;
+        text += QLatin1Char('\n');
+    }
     return text;
 }
 

@@ -25,6 +25,7 @@ public:
     static CommandRegistry &instance();
     void add(const QString &name, Command command);
     const Command *find(const QString &name) const;
+    // The usage line of every command, then every report name with the filters it takes.
     QString helpText() const;
 
 private:

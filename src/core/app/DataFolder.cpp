@@ -17,14 +17,16 @@ bool isWritableFolder(const QString &folder)
 }
 } // namespace
 
-QString DataFolder::resolve(const QString &homeArgument, const QString &programFolder)
+QString DataFolder::resolve(const QString &homeArgument, const QString &programFolder,
+                           const QString &installedProgramFolder)
 {
     if (!homeArgument.isEmpty())
         return QDir(homeArgument).absolutePath();
     const QString fromEnvironment = qEnvironmentVariable("KESVAR_HOME");
     if (!fromEnvironment.isEmpty())
         return QDir(fromEnvironment).absolutePath();
-    if (isWritableFolder(programFolder))
+    if (!InstallLayout::isInstalledProgramFolder(programFolder, installedProgramFolder)
+        && isWritableFolder(programFolder))
         return QDir(programFolder).absolutePath();
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "app/InstallLayout.h"
+
 #include <QString>
 
 namespace kesvar {
 
 // The folder that holds Config.ini, DataBase/, Reports/ and IMG/: the --home argument, else
 // KESVAR_HOME, else the program folder when it is writable, else the per-user application data folder.
+// An installed program never keeps its data beside itself, even where it could write there (root may
+// write to /usr/bin): it always uses the per-user folder.
 class DataFolder
 {
 public:
-    static QString resolve(const QString &homeArgument, const QString &programFolder);
+    static QString resolve(const QString &homeArgument, const QString &programFolder,
+                           const QString &installedProgramFolder = InstallLayout::installedProgramFolder());
 
     explicit DataFolder(QString path) : m_path(std::move(path)) {}
 

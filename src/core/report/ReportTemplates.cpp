@@ -1,6 +1,8 @@
 #include "report/ReportTemplates.h"
 
 #include "app/DataFolder.h"
+#include "app/InstallLayout.h"
+#include "app/LogCategories.h"
 #include "report/ReportTemplate.h"
 
 #include <QDir>
@@ -12,9 +14,10 @@ namespace {
 const ReportKind AllKinds[] = {ReportKind::Bill, ReportKind::Partners, ReportKind::Products,
                                ReportKind::StockLedger, ReportKind::StockSummary};
 
-QString resourcePath(ReportKind kind)
+QString shippedPath(ReportKind kind)
 {
-    return QStringLiteral(":/core/resources/reports/%1.json").arg(baseName(kind));
+    return QDir(InstallLayout::shippedFilesFolder())
+        .filePath(QStringLiteral("reports/%1.json").arg(baseName(kind)));
 }
 } // namespace
 
@@ -42,7 +45,7 @@ ReportLayout load(const DataFolder &folder, ReportKind kind)
 
 ReportLayout shipped(ReportKind kind)
 {
-    return ReportTemplate::load(resourcePath(kind));
+    return ReportTemplate::load(shippedPath(kind));
 }
 
 void installMissing(const DataFolder &folder)
@@ -53,8 +56,11 @@ void installMissing(const DataFolder &folder)
         const QString target = filePath(folder, kind);
         if (QFile::exists(target))
             continue;
-        if (QFile::copy(resourcePath(kind), target))
+        const QString source = shippedPath(kind);
+        if (QFile::copy(source, target))
             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        else
+            qCWarning(lcReport) << "cannot copy the shipped report template" << source << "to" << target;
     }
 }
 

@@ -26,10 +26,10 @@ QString baseName(ReportKind kind);
 QString filePath(const DataFolder &folder, ReportKind kind);
 // The layout in force: the template file, or an empty layout when it is missing or unreadable.
 ReportLayout load(const DataFolder &folder, ReportKind kind);
-// The layout the program ships for the report.
+// The layout the program ships for the report (share/kesvar/reports beside the program's folder).
 ReportLayout shipped(ReportKind kind);
 // Copies the shipped template of every report whose file is missing into Reports/ (a user's
-// redesigned template is never replaced). Failures are silent: printing then shows an empty report.
+// redesigned template is never replaced). A failure is logged; printing then shows an empty report.
 void installMissing(const DataFolder &folder);
 
 } // namespace ReportTemplates

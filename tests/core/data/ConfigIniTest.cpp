@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -48,6 +49,38 @@ TEST(DataFolder, HomeArgumentThenEnvironmentThenProgramFolder)
     EXPECT_EQ(DataFolder::resolve(QString(), program.path()), QDir(program.path()).absolutePath());
     // An unwritable program folder falls back to the per-user data folder.
     EXPECT_NE(DataFolder::resolve(QString(), "/proc"), QStringLiteral("/proc"));
+}
+
+TEST(DataFolder, AnInstalledProgramKeepsItsDataInThePerUserFolder)
+{
+    // As root the installed program's folder is writable, so only knowing it is installed keeps
+    // the data out of /usr/bin.
+    QTemporaryDir program;
+    QTemporaryDir elsewhere;
+    const QString link = elsewhere.filePath("bin");
+    ASSERT_TRUE(QFile::link(program.path(), link));
+    qunsetenv("KESVAR_HOME");
+    const QString programFolder = QDir(program.path()).absolutePath();
+    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    ASSERT_NE(perUser, programFolder);
+
+    const struct
+    {
+        const char *what;
+        QString programFolder;
+        QString installedFolder;
+        QString expected;
+    } cases[] = {
+        {"a build tree or a portable copy", programFolder, elsewhere.path(), programFolder},
+        {"no install folder known", programFolder, QString(), programFolder},
+        {"the installed program", programFolder, program.path(), perUser},
+        {"the installed program started through a link", link, program.path(), perUser},
+        {"the installed folder named through a link", programFolder, link, perUser},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DataFolder::resolve(QString(), c.programFolder, c.installedFolder), c.expected) << c.what;
+    // The home argument still wins for an installed program.
+    EXPECT_EQ(DataFolder::resolve("/tmp/given", programFolder, program.path()), QStringLiteral("/tmp/given"));
 }
 
 TEST(AppHome, FirstUseWritesTheDefaultDatabaseSection)
