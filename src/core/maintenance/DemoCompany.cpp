@@ -218,7 +218,8 @@ void DemoCompany::addBills(const QDate &today)
             onHand[index] += sign * line.number;
             // weighed on the scale, within 1 % of the theoretical weight
             line.weight = Decimal::round(line.number * p.pieceRatio * (0.99 + random.bounded(21) / 1000.0), 3);
-            const bool byCount = p.byCount;
+            // a product sold by the ton is now and then priced per piece on a line
+            const bool byCount = p.byCount || random.bounded(8) == 0;
             line.cjtype = byCount ? u("数量") : u("重量");
             const double markup = type.startsWith(u("销售")) ? 120 + random.bounded(100) : -60 + random.bounded(80);
             if (type != BillTypes::Transfer && type != BillTypes::StockTake) {
