@@ -18,8 +18,8 @@ namespace {
 
 const QString kSection = QStringLiteral("Windows");
 
-// Places the window when it is polished for its first show (its class is complete by then) and
-// remembers it on every hide; lives as long as the window.
+// Places the window at its first show (its class is complete by then; the show event comes before
+// the window appears) and remembers it on every hide; lives as long as the window.
 class Placement : public QObject
 {
 public:
@@ -34,7 +34,7 @@ public:
     {
         if (watched != m_window)
             return false;
-        if (event->type() == QEvent::Polish && m_key.isEmpty()) {
+        if (event->type() == QEvent::Show && m_key.isEmpty()) {
             m_key = QString::fromLatin1(m_window->metaObject()->className()).section(QStringLiteral("::"), -1);
             place();
             for (DataGrid *grid : m_window->findChildren<DataGrid *>())

@@ -252,8 +252,16 @@ bool BillHeaderPanel::lookUpTypedPartner()
         m_custName->setText(exact.first());
         return true;
     }
-    if (exact.isEmpty() && PartnerLookup::containing(m_db, typed, m_partners).isEmpty())
-        return true;
+    if (exact.isEmpty()) {
+        // Part of one partner's name or quick code is enough; of none, the text stays as typed.
+        const RowSet containing = PartnerLookup::containing(m_db, typed, m_partners);
+        if (containing.rowCount() == 0)
+            return true;
+        if (containing.rowCount() == 1) {
+            m_custName->setText(containing.value(0, QStringLiteral("CustName")).toString());
+            return true;
+        }
+    }
     const QString chosen = pickPartner ? pickPartner(typed) : QString();
     if (chosen.isEmpty())
         return false;

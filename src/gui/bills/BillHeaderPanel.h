@@ -69,8 +69,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Enter on typed partner text: a code, quick code or name that is one partner's becomes that
-    // name; several open the picker; none keeps the text. False when the picker was left unchosen.
+    // Enter on typed partner text: a code, quick code or name that is one partner's, or a part of
+    // only one partner's name or quick code, becomes that name; several open the picker; none keeps
+    // the text. False when the picker was left unchosen.
     bool lookUpTypedPartner();
 
     const Database &m_db;
