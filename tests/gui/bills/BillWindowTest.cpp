@@ -449,6 +449,7 @@ TEST_F(BillWindowTest, EnterOnTypedPartnerTextLooksThePartnerUp)
         {"江苏沙钢物流", nullptr, nullptr, "江苏沙钢物流"},             // a name
         {"沙钢", "沙钢", "江苏沙钢物流", "江苏沙钢物流"},               // several: the picker, filtered
         {"沙钢", "沙钢", "", "沙钢"},                                   // left without choosing: kept
+        {"钢物", nullptr, nullptr, "江苏沙钢物流"},                     // part of one name
         {"新来的供应商", nullptr, nullptr, "新来的供应商"},             // nobody: kept as typed
         {"HDJG", nullptr, nullptr, "HDJG"},                             // a customer is no supplier
     };
