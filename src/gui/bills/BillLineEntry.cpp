@@ -41,7 +41,7 @@ BillLineEntry::BillLineEntry(Session &session, BillEditSession &edit, QWidget *p
             [this](int row, const QString &field, const QVariant &) { lineEdited(row, field); });
 
     // Codes and quick codes of the current products for the code cell's completer, each shown with
-    // the product's name and specification.
+    // the product's name and size (规格).
     const RowSet products = Products(*session.db).list();
     for (int row = 0; row < products.rowCount(); ++row) {
         const QString code = products.value(row, kCode).toString();

@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <functional>
 
-class QAction;
 class QPushButton;
 class QToolButton;
 

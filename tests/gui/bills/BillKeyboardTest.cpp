@@ -36,10 +36,13 @@ struct Keyboard
         QWidget *popup = QApplication::activePopupWidget();
         return popup ? popup : QApplication::focusWidget();
     }
+    // Runs what the key queued (a cell editor's commit, then what follows it) to the end.
     static void settle()
     {
         for (int i = 0; i < 4; ++i)
             QApplication::processEvents();
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
     }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

@@ -49,6 +49,15 @@ void wait(int ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// Queued work (a cell editor's commit, then what follows it) runs until `done`, or two seconds pass.
+void waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 class BillWindowTest : public ::testing::Test
 {
 protected:
@@ -149,7 +158,7 @@ TEST_F(BillWindowTest, PurchaseReceiptIsEnteredSavedApprovedAndBrowsed)
         GridTableModel *model = window->lineGrid()->tableModel();
         EXPECT_EQ(window->lineGrid()->currentIndex().column(), model->columnOfField("GoodsCode"));
         keyClick(cellEditor(*window), Qt::Key_Return);
-        wait(20);
+        waitFor([&] { return window->currentBill().lines.size() == 3; });
         ASSERT_EQ(window->currentBill().lines.size(), 3);
         // The picked lines start at the count; Enter walks the editable cells.
         EXPECT_EQ(window->lineGrid()->currentIndex().column(), model->columnOfField("Number"));
@@ -503,7 +512,8 @@ TEST_F(BillWindowTest, TypedCodesFillTheLineOrOpenThePickerWithTheirText)
             keyClicks(cellEditor(*window), QString::fromUtf8(c.typed));
         }
         keyClick(cellEditor(*window), Qt::Key_Return);
-        wait(20);
+        waitFor([&] { return window->currentBill().lines.size() == lines + 1
+                             && !window->currentBill().lines.last().goodsCode.isEmpty(); });
         EXPECT_EQ(pickerOpened, c.opened != nullptr) << c.typed;
         EXPECT_EQ(opened, c.opened ? QString::fromUtf8(c.opened) : QString()) << c.typed;
         ASSERT_EQ(window->currentBill().lines.size(), lines + 1) << c.typed;
@@ -571,7 +581,7 @@ TEST_F(BillWindowTest, FiguresAreTypedIntoTheCellsByKeyboard)
     };
     type(QStringLiteral("12"));
     keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    wait(50);
+    waitFor([&] { return grid->currentIndex().column() == model->columnOfField("Price"); });
     // The weight followed the count (ratio 0.024), so Enter passes it and the basis for the price.
     EXPECT_DOUBLE_EQ(window->currentBill().lines.at(0).number(), 12);
     EXPECT_DOUBLE_EQ(window->currentBill().lines.at(0).weight(), 0.288);
@@ -583,7 +593,7 @@ TEST_F(BillWindowTest, FiguresAreTypedIntoTheCellsByKeyboard)
     keyClick(grid, Qt::Key_F2);
     type(QStringLiteral("0.3"));
     keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    wait(50);
+    waitFor([&] { return grid->currentIndex().column() == model->columnOfField("Price"); });
     EXPECT_DOUBLE_EQ(window->currentBill().lines.at(0).weight(), 0.3);
     EXPECT_TRUE(window->currentBill().lines.at(0).isWeighed());
     EXPECT_EQ(grid->currentIndex().column(), model->columnOfField("Price"));
@@ -592,7 +602,7 @@ TEST_F(BillWindowTest, FiguresAreTypedIntoTheCellsByKeyboard)
     keyClick(grid, Qt::Key_F2);
     type(QStringLiteral("1x5"));
     keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    wait(50);
+    waitFor([&] { return window->currentBill().lines.at(0).number() == 15; });
     EXPECT_DOUBLE_EQ(window->currentBill().lines.at(0).number(), 15);
     EXPECT_DOUBLE_EQ(window->currentBill().lines.at(0).weight(), 0.3);
     model->setData(model->index(0, model->columnOfField("Number")), QStringLiteral("abc"), Qt::EditRole);
