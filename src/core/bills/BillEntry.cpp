@@ -1,5 +1,6 @@
 #include "bills/BillEntry.h"
 
+#include "bills/BillEditSession.h"
 #include "bills/BillLineFactory.h"
 #include "bills/BillProduct.h"
 #include "bills/BillTypes.h"
@@ -18,13 +19,27 @@ SaveOutcome BillEntry::save(const BillRequest &request, const QDate &today)
     if (!type)
         throw RuleError(QStringLiteral("单据类型【%1】不存在！").arg(request.header.billType));
 
-    Bill bill;
-    bill.header = request.header;
-    if (!bill.header.addDate.isValid())
-        bill.header.addDate = today;
-    const bool isNew = bill.header.billCode.trimmed().isEmpty();
+    BillHeader header = request.header;
+    if (!header.addDate.isValid())
+        header.addDate = today;
+    const QString code = header.billCode.trimmed();
 
-    const QString partner = type->isTransfer() ? QString() : bill.header.custName;
+    // The same session as the bill window's: numbering, the refusal of an approved bill, the
+    // header checks and the save are its. This entry acts for no operator of its own.
+    BillEditSession session(m_db, type->name, m_pricePlaces, m_quantityPlaces);
+    session.setAuthority(AuthorityFlags::everything());
+    if (code.isEmpty()) {
+        session.add(header.addDate);
+    } else {
+        session.reload(code);
+        if (session.shownCode() != code)
+            throw RuleError(BillActions::notFoundMessage(code));
+        session.edit();
+        session.clearLines(); // an edit replaces the lines
+    }
+
+    const QString partner = type->isTransfer() ? QString() : header.custName;
+    QList<BillLine> lines;
     for (const LineRequest &l : request.lines) {
         const std::optional<BillProduct> product = BillProducts::find(m_db, l.goodsCode);
         if (!product)
@@ -38,10 +53,10 @@ SaveOutcome BillEntry::save(const BillRequest &request, const QDate &today)
         line.setNumber(l.number);
         line.setWeight(l.weight);
         line.memo = l.memo;
-        bill.lines.append(line);
+        lines.append(line);
     }
-    // Checks, numbering and the refusal of an approved bill are the save's, as for the bill window.
-    return BillActions(m_db, m_pricePlaces, m_quantityPlaces).save(bill, isNew, today);
+    session.appendLines(lines);
+    return session.save(header, today);
 }
 
 } // namespace kesvar

@@ -28,7 +28,7 @@ struct BillRequest
 
 // Enters a bill described by values: each line is completed from its product as the picker does
 // (product fields, proposed price from the price memory when none is given, cost price); the bill
-// then goes through BillActions::save as the bill window's does, which numbers a new bill from its
+// then goes through a BillEditSession as the bill window's does, which numbers a new bill from its
 // date, checks the header and refuses an edit of an approved bill. An edit replaces the stored
 // header and lines.
 class BillEntry

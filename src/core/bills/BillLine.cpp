@@ -68,6 +68,7 @@ std::optional<QString> BillLine::applyTheoreticalWeight()
     if (*hxl == 0)
         return goodsName + QStringLiteral("没有定义理论换算值，不能进行数量到重量的转换");
     setWeight(m_number * *hxl);
+    m_weighed = false;
     return std::nullopt;
 }
 
@@ -78,7 +79,32 @@ std::optional<QString> BillLine::applyTheoreticalCount()
     if (*hxl == 0)
         return goodsName + QStringLiteral("没有定义理论换算值，不能进行重量到数量的转换");
     setNumber(m_weight / *hxl);
+    m_numberFromWeight = true;
     return std::nullopt;
+}
+
+void BillLine::enterNumber(double number, int quantityPlaces)
+{
+    setNumber(number);
+    m_numberFromWeight = false;
+    if (!m_weighed && hxl && *hxl != 0)
+        setWeight(Decimal::round(number * *hxl, quantityPlaces));
+}
+
+void BillLine::enterWeight(double weight, int quantityPlaces)
+{
+    setWeight(weight);
+    m_weighed = true;
+    if ((m_number == 0 || m_numberFromWeight) && hxl && *hxl != 0) {
+        setNumber(Decimal::round(weight / *hxl, quantityPlaces));
+        m_numberFromWeight = true;
+    }
+}
+
+void BillLine::markWeighedIfNotTheoretical(int quantityPlaces)
+{
+    m_weighed = hxl && *hxl != 0
+        && Decimal::round(m_weight, quantityPlaces) != Decimal::round(m_number * *hxl, quantityPlaces);
 }
 
 void BillLine::roundForSave(int pricePlaces, int quantityPlaces, bool costFromStock)

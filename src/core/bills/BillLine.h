@@ -58,9 +58,21 @@ public:
     double pricedQuantity() const { return pricedByCount(m_cjtype) ? m_number : m_weight; }
 
     // 理论计重 / 理论计量: weight from count and back through the ratio. An empty ratio does nothing;
-    // a ratio of 0 leaves the line unchanged and returns the message to show.
+    // a ratio of 0 leaves the line unchanged and returns the message to show. The weight so computed
+    // is no longer a weighed one.
     std::optional<QString> applyTheoreticalWeight();
     std::optional<QString> applyTheoreticalCount();
+
+    // What the clerk types keeps the other figure in step through the ratio (a missing or zero
+    // ratio leaves it alone): a count gives the weight unless the weight was weighed (typed by
+    // hand); a weight is weighed from then on, and gives the count while the line has none or its
+    // count came from an earlier weight. Figures computed here are rounded to `quantityPlaces`.
+    void enterNumber(double number, int quantityPlaces);
+    void enterWeight(double weight, int quantityPlaces);
+    // The weight was typed (or, for a stored line, differs from count × ratio).
+    bool isWeighed() const { return m_weighed; }
+    // For a line read back from the database: weighed when its weight is not its count × ratio.
+    void markWeighedIfNotTheoretical(int quantityPlaces);
 
     // Price and cost price to `pricePlaces`, count and weight to `quantityPlaces`, amount recomputed
     // from the rounded values (never rounded itself). A line that does not take its cost from stock
@@ -75,6 +87,8 @@ private:
     double m_weight = 0;
     double m_price = 0;
     double m_money = 0;
+    bool m_weighed = false;
+    bool m_numberFromWeight = false;
 };
 
 } // namespace kesvar

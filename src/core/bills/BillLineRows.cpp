@@ -1,6 +1,9 @@
 #include "bills/BillLineRows.h"
 
 #include "bills/BillProduct.h"
+#include "data/Values.h"
+
+#include <cmath>
 
 namespace kesvar::BillLineRows {
 
@@ -9,6 +12,19 @@ namespace {
 QVariant optional(const std::optional<double> &value)
 {
     return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
+}
+
+// A typed figure: a number, or empty text for 0; nothing for any other text.
+std::optional<double> figureOf(const QVariant &value)
+{
+    if (Values::isNumber(value))
+        return std::isfinite(value.toDouble()) ? std::optional<double>(value.toDouble()) : std::nullopt;
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
 } // namespace
@@ -28,19 +44,35 @@ RowSet toRows(const QList<BillLine> &lines)
 
 QStringList editableFields()
 {
-    return {QStringLiteral("Number"), QStringLiteral("weight"), QStringLiteral("Price"), QStringLiteral("Cjtype"),
+    return {QStringLiteral("GoodsCode"), QStringLiteral("Number"), QStringLiteral("weight"), QStringLiteral("Price"), QStringLiteral("Cjtype"),
             QStringLiteral("memo")};
 }
 
-bool applyEdit(const Database &db, BillLine &line, const QString &field, const QVariant &value)
+bool isFigure(const QString &field)
+{
+    for (const char *name : {"Number", "weight", "Price"})
+        if (field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool applyEdit(const Database &db, BillLine &line, const QString &field, const QVariant &value, int quantityPlaces)
 {
     auto is = [&](const char *name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    double figure = 0;
+    if (isFigure(field)) {
+        // "abc" must not become 0: a figure is a number or nothing.
+        const std::optional<double> number = figureOf(value);
+        if (!number)
+            return false;
+        figure = *number;
+    }
     if (is("Number"))
-        line.setNumber(value.toDouble());
+        line.enterNumber(figure, quantityPlaces);
     else if (is("weight"))
-        line.setWeight(value.toDouble());
+        line.enterWeight(figure, quantityPlaces);
     else if (is("Price"))
-        line.setPrice(value.toDouble());
+        line.setPrice(figure);
     else if (is("Cjtype"))
         line.setCjtype(value.toString(), BillProducts::find(db, line.goodsCode));
     else if (is("memo"))

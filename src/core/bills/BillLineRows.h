@@ -16,11 +16,17 @@ namespace BillLineRows {
 RowSet toRows(const QList<BillLine> &lines);
 
 // Applies the user's edit of `field` ("Number", "weight", "Price", "Cjtype", "memo") to the line.
-// A basis change loads the product's list price. Returns false for a field that is not editable.
-bool applyEdit(const Database &db, BillLine &line, const QString &field, const QVariant &value);
+// A count or weight keeps the other in step (BillLine::enterNumber / enterWeight, computed figures
+// rounded to `quantityPlaces`); a basis change loads the product's list price. Returns false, with
+// the line unchanged, for a field that is not editable or a figure that is not a number (an empty
+// figure is 0).
+bool applyEdit(const Database &db, BillLine &line, const QString &field, const QVariant &value,
+               int quantityPlaces);
 
-// The fields a user may edit in the line grid.
+// The cells the clerk types into, left to right: the product code, then the fields applyEdit takes.
 QStringList editableFields();
+// The figures among them.
+bool isFigure(const QString &field);
 
 } // namespace BillLineRows
 } // namespace kesvar

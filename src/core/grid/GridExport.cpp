@@ -25,7 +25,7 @@ QString completeFileName(const QString &typed)
 
 QString openFileQuestion(const QString &fileName)
 {
-    return QStringLiteral("文件\"") + fileName + QStringLiteral("已建立，是否打开文件？\"吗?");
+    return QStringLiteral("文件\"") + fileName + QStringLiteral("\"已建立，是否打开文件？");
 }
 
 double columnSum(const RowSet &rows, int column)

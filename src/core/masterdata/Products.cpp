@@ -41,7 +41,7 @@ Product Product::newDefaults()
 {
     Product p;
     p.dprice = p.gprice = p.upnum = p.downnum = 0.0;
-    p.hxl = 1.0;
+    // No ratio until one is known: a ratio of 1 would make every piece a ton.
     p.ddate = p.gdate = QDate::currentDate();
     return p;
 }

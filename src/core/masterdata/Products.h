@@ -35,7 +35,7 @@ struct Product
     QString memo;
     bool flag = false; // disabled; changed only by setDisabled()
 
-    // What the editor shows for a new product: prices and limits 0, conversion value 1, today.
+    // What the editor shows for a new product: prices and limits 0, no conversion value, today.
     static Product newDefaults();
     // The copy a new product starts from when the editor's "复制" is ticked: everything but the
     // code, the quick code and the name.

@@ -23,6 +23,12 @@ QString LoginResult::message() const
     return {};
 }
 
+bool LoginService::hasEmptyPassword(const QString &name) const
+{
+    const std::optional<QString> storedHash = OperatorAccounts(m_db).passwordHash(name);
+    return storedHash && PasswordHash::verify(*storedHash, QString());
+}
+
 LoginResult LoginService::login(const QString &chosenName, const QString &password) const
 {
     LoginResult result;

@@ -33,6 +33,9 @@ public:
 
     // `chosenName` is the list text as chosen; `password` is compared exactly as typed (letter case
     // counts, nothing trimmed).
+    // True when the operator logs in with an empty password (the first start's Admin); false
+    // for one with a password and for a name that is no operator's.
+    bool hasEmptyPassword(const QString &name) const;
     LoginResult login(const QString &chosenName, const QString &password) const;
 
     // " 当前操作员: " followed by the name cut to 20 display columns (a Chinese character takes two).

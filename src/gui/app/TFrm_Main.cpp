@@ -470,8 +470,10 @@ void TFrm_Main::relogin()
     if (!m_loginPrompt)
         return;
     const QString name = m_loginPrompt(*this);
-    if (!name.isEmpty())
-        applyLogin(name);
+    if (name.isEmpty())
+        return;
+    applyLogin(name);
+    OpenChild(QStringLiteral("TFrm_mainchild")); // as after the first login
 }
 
 QString TFrm_Main::MyDocumentsPath()

@@ -4,10 +4,9 @@ class QAction;
 
 namespace kesvar::gui {
 
-// The main window's shared bill commands. The bill window's toolbar buttons run them, so the
-// operator's authority (their enabled state) governs the buttons whatever state the window is in;
-// while the window is open their handlers act on it. Any of them may be missing (then the
-// window checks the session's authority itself).
+// The main window's shared bill commands. While the bill window is open their handlers act on it,
+// and its 打印 runs the shared print command; its own buttons and shortcuts follow the operator's
+// authority through the bill session. Any of them may be missing.
 struct BillCommandActions
 {
     QAction *addBill = nullptr;

@@ -4,6 +4,7 @@
 #include "data/RowSet.h"
 #include "grid/DataGrid.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -23,7 +24,10 @@ PickerDialog::PickerDialog(Session &session, const QString &title, QWidget *pare
     setWindowTitle(title);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setSizeGripEnabled(true);
-    m_toolbar->addAction(QStringLiteral("查找"), this, [this] { m_criteria->setVisible(!m_criteria->isVisible()); });
+    QAction *find =
+        m_toolbar->addAction(QStringLiteral("查找"), this, [this] { m_criteria->setVisible(!m_criteria->isVisible()); });
+    find->setShortcut(QKeySequence::Find);
+    find->setToolTip(QStringLiteral("查找 (%1)").arg(find->shortcut().toString(QKeySequence::NativeText)));
     m_toolbar->addAction(QStringLiteral("刷新"), this, [this] { refresh(); });
     m_toolbar->addAction(QStringLiteral("退出"), this, &QDialog::reject);
     // Enter in a criteria box is the pickers' own key, not a press of these buttons.

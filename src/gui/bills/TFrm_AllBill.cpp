@@ -1,4 +1,5 @@
 #include "bills/TFrm_AllBill.h"
+#include "app/WindowPlacement.h"
 
 #include "app/Session.h"
 #include "bills/BillSearch.h"
@@ -49,9 +50,7 @@ TFrm_AllBill::TFrm_AllBill(Session &session, QWidget *parent)
     , m_session(session)
 {
     setWindowTitle(QStringLiteral("单据查询"));
-    resize(789, 536);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setSizeGripEnabled(true);
+    WindowPlacement::manage(this, session, QSize(1100, 700));
     inform = [this](const QString &message) { QMessageBox::information(this, QStringLiteral("警告"), message); };
     openBill = [this](const QString &billType, const QString &direction, const QString &billCode) {
         openBillWindow(this, m_session, billType, direction, billCode);

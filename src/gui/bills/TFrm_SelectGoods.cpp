@@ -66,7 +66,7 @@ TFrm_SelectGoods::TFrm_SelectGoods(Session &session, QWidget *parent)
     m_typing->setSingleShot(true);
     m_typing->setInterval(150);
     connect(m_typing, &QTimer::timeout, this, &TFrm_SelectGoods::search);
-    m_lastBox = m_name;
+    m_lastBox = m_code;
     for (QLineEdit *box : {m_code, m_quickCode, m_name, m_spec}) {
         connect(box, &QLineEdit::textEdited, m_typing, qOverload<>(&QTimer::start));
         connect(box, &QLineEdit::textEdited, this, [this, box] { m_lastBox = box; });
@@ -98,9 +98,10 @@ TFrm_SelectGoods::TFrm_SelectGoods(Session &session, QWidget *parent)
     connect(add, &QPushButton::clicked, this, &TFrm_SelectGoods::addCurrentToSelection);
     connect(remove, &QPushButton::clicked, this, &TFrm_SelectGoods::removeFromSelection);
     connect(toBill, &QPushButton::clicked, this, &TFrm_SelectGoods::addToBill);
-    // Enter collects products; Ctrl+Enter hands them to the bill without leaving the keyboard.
+    // Enter on a product hands it (with any collected before) to the bill; Insert collects several.
     toBill->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
-    toBill->setToolTip(QStringLiteral("Ctrl+Enter"));
+    toBill->setToolTip(QStringLiteral("添加到单据 (Ctrl+Enter)"));
+    add->setToolTip(QStringLiteral("增加选择 (Insert)"));
     buttons->addWidget(add);
     buttons->addWidget(remove);
     buttons->addStretch();
@@ -119,7 +120,7 @@ TFrm_SelectGoods::TFrm_SelectGoods(Session &session, QWidget *parent)
     refresh();
     m_available->setupGrid(QStringLiteral("SelectGoods"));
     m_selection->setupGrid(QStringLiteral("SelectGoods"));
-    m_name->setFocus();
+    m_code->setFocus();
 }
 
 void TFrm_SelectGoods::startWith(const QString &typed)
@@ -182,19 +183,25 @@ void TFrm_SelectGoods::search()
     showFound(m_available, Products(*m_session.db).search(c));
 }
 
+bool TFrm_SelectGoods::isChosen(int availableRow) const
+{
+    const QString code = m_available->rows().value(availableRow, QStringLiteral("GoodsCode")).toString();
+    for (int r = 0; r < m_chosen.rowCount(); ++r)
+        if (m_chosen.value(r, QStringLiteral("GoodsCode")).toString() == code)
+            return true;
+    return false;
+}
+
 void TFrm_SelectGoods::addCurrentToSelection()
 {
     const int row = m_available->currentSourceRow();
     if (row < 0)
         return;
     const RowSet &rows = m_available->rows();
-    const QString code = rows.value(row, QStringLiteral("GoodsCode")).toString();
-    for (int r = 0; r < m_chosen.rowCount(); ++r) {
-        if (m_chosen.value(r, QStringLiteral("GoodsCode")).toString() == code) {
-            inform(QStringLiteral("钢材【") + rows.value(row, QStringLiteral("GoodsName")).toString()
-                   + QStringLiteral("】已经选择！"));
-            return;
-        }
+    if (isChosen(row)) {
+        inform(QStringLiteral("钢材【") + rows.value(row, QStringLiteral("GoodsName")).toString()
+               + QStringLiteral("】已经选择！"));
+        return;
     }
     m_chosen.appendRow(rows.row(row));
     showSelection();
@@ -247,8 +254,14 @@ bool TFrm_SelectGoods::eventFilter(QObject *watched, QEvent *event)
                 m_lastBox->selectAll();
             return true;
         }
-        if (enter && watched == m_available) {
+        if (watched == m_available && key->key() == Qt::Key_Insert) {
             addCurrentToSelection();
+            return true;
+        }
+        if (enter && watched == m_available) {
+            if (!isChosen(m_available->currentSourceRow()))
+                addCurrentToSelection();
+            addToBill();
             return true;
         }
         // Typing in the list looks for the next product: the text replaces the last search.

@@ -21,8 +21,9 @@ namespace kesvar::gui {
 class DataGrid;
 
 // 钢材资料选择: search the products, collect a selection, hand it to the bill ("添加到单据" accepts).
-// Typing in the name, code or quick-code box searches at once; Enter in a box moves to the products
-// found, Enter there adds the highlighted one, and typing there goes back to the box.
+// It opens with the cursor in the code box. Typing in the name, code or quick-code box searches at
+// once; Enter in a box moves to the products found, Enter there hands the highlighted one (with any
+// collected by Insert before) to the bill, typing there goes back to the box, and Esc closes.
 class TFrm_SelectGoods : public PickerDialog
 {
     Q_OBJECT
@@ -57,6 +58,7 @@ protected:
 
 private:
     void showSelection();
+    bool isChosen(int availableRow) const;
 
     QLineEdit *m_code, *m_quickCode, *m_name, *m_spec;
     QComboBox *m_grade, *m_material, *m_origin;

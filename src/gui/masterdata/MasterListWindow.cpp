@@ -1,4 +1,5 @@
 #include "masterdata/MasterListWindow.h"
+#include "app/WindowPlacement.h"
 
 #include "app/ChangeFollower.h"
 #include "app/Session.h"
@@ -91,7 +92,7 @@ void MasterListWindow::build(const QString &caption, const QString &gridKey, QLa
     layout->addWidget(toolBar);
     layout->addLayout(body, 1);
     layout->addWidget(m_statusBar);
-    resize(1000, 600);
+    WindowPlacement::manage(this, m_session, QSize(1200, 700));
 
     MasterDataDialogs::attempt(this, [&] { m_grid->setupGrid(gridKey); });
     refresh();

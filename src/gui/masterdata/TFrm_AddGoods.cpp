@@ -142,8 +142,8 @@ QWidget *TFrm_AddGoods::buildBody()
                  Combo_GoodsCd, Edit_Gprice, DE_Gdate, Combo_Unit, Edit_UpNum, Edit_DownNum, Edit_Hxl, Edit_GoodWz,
                  CB_Copy, Memo1});
 
-    auto *explanation = new QLabel(QStringLiteral("说明：【理论换算率】是指钢材的数量单位与重量单位间的换算比率。\n"
-                                                  "       按需求表现为：1数量单位=1吨/理论换算值。"),
+    auto *explanation = new QLabel(QStringLiteral("说明：【理论换算值】是一个数量单位的理论重量（吨）。\n"
+                                                  "       单据中：重量 = 数量 × 理论换算值；数量 = 重量 ÷ 理论换算值。"),
                                    body);
     QPalette red = explanation->palette();
     red.setColor(QPalette::WindowText, Qt::red);

@@ -1,4 +1,5 @@
 #include "stats/StatsWindow.h"
+#include "app/WindowPlacement.h"
 
 #include "app/Session.h"
 #include "data/DbError.h"
@@ -80,7 +81,7 @@ void StatsWindow::build(const QString &caption, Captions captions,
     layout->addWidget(toolBar);
     layout->addWidget(panel);
     layout->addWidget(m_grid, 1);
-    resize(1000, 600);
+    WindowPlacement::manage(this, m_session, QSize(1280, 760));
 
     // The window is modal, so what changes meanwhile is what it started itself (a picker, an
     // editor) or what a command of the main window did; the figures follow.

@@ -243,8 +243,21 @@ void StockWindow::print()
     title.font.size = 14;
     title.font.bold = true;
     title.hAlign = report::HAlign::Center;
-    layout.addBand({report::BandType::ReportTitle, QStringLiteral("Title"), 12, QString(), {title}});
+    report::ReportObject conditions = title;
+    conditions.name = QStringLiteral("Memo_Conditions");
+    conditions.rect = QRectF(0, 11, layout.printableWidth(), 6);
+    conditions.text = printedConditions();
+    conditions.font.size = 9;
+    conditions.font.bold = false;
+    layout.addBand({report::BandType::ReportTitle, QStringLiteral("Title"), 18, QString(), {title, conditions}});
     attempt(this, [&] { previewReport(this, job); });
+}
+
+QString StockWindow::printedConditions(const QString &warehouse)
+{
+    return QStringLiteral("仓库：%1　日期：%2")
+        .arg(warehouse.trimmed().isEmpty() ? QStringLiteral("全部仓库") : warehouse.trimmed(),
+             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 void StockWindow::designReport()

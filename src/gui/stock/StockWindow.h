@@ -84,6 +84,10 @@ protected:
     virtual void showRows(RowSet rows);
     // The template print of the ledger and the summary; the others print the grid.
     virtual std::optional<report::ReportJob> templateJob() const { return std::nullopt; }
+    // The line under a grid print's title saying what the list is of: "仓库：一号库　日期：2026-12-13".
+    // `warehouse` empty: all warehouses.
+    static QString printedConditions(const QString &warehouse);
+    virtual QString printedConditions() const { return printedConditions(QString()); }
 
     // Helpers for the condition panels.
     QComboBox *editableCombo(const QStringList &items);

@@ -13,7 +13,7 @@ namespace kesvar::gui {
 TFrm_DepotDetail::TFrm_DepotDetail(Session &session, QWidget *parent)
     : PeriodStockWindow(session, parent)
 {
-    buildPeriod({QStringLiteral("库存明细表"), QStringLiteral("depotdetail"), QString()});
+    buildPeriod({QStringLiteral("库存台账"), QStringLiteral("depotdetail"), QString()});
     grid()->setSortMarkingEnabled(false); // the blocks keep their order
     grid()->addFieldChooserAction(QStringLiteral("设置列显示属性"));
     grid()->addSaveLayoutAction(QStringLiteral("保存表格属性"));

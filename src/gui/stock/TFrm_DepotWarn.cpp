@@ -19,6 +19,13 @@ TFrm_DepotWarn::TFrm_DepotWarn(Session &session, QWidget *parent)
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("仓库名称"), this));
     row->addWidget(m_depot);
+    // What the two row colours mean, in those colours.
+    for (const auto &[colour, meaning] : {std::pair{LowColour, "低于库存下限"}, std::pair{HighColour, "高于库存上限"}}) {
+        auto *legend = new QLabel(QString::fromUtf8(meaning), this);
+        legend->setAutoFillBackground(true);
+        legend->setStyleSheet(QStringLiteral("background-color: %1; padding: 2px 6px;").arg(colour.name()));
+        row->addWidget(legend);
+    }
     build({QStringLiteral("库存报警"), QStringLiteral("depotwarn"), QStringLiteral("钢材库存报警表")}, row);
 
     GridTableModel *model = grid()->tableModel();
@@ -44,6 +51,11 @@ StockWindow::Query TFrm_DepotWarn::query()
 void TFrm_DepotWarn::clearConditions()
 {
     m_depot->setCurrentText(QString());
+}
+
+QString TFrm_DepotWarn::printedConditions() const
+{
+    return StockWindow::printedConditions(m_depot->currentText());
 }
 
 } // namespace kesvar::gui

@@ -19,6 +19,7 @@ public:
 protected:
     Query query() override;
     void clearConditions() override;
+    QString printedConditions() const override;
 
 private:
     QComboBox *m_depot;

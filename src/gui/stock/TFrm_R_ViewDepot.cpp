@@ -55,4 +55,9 @@ void TFrm_R_ViewDepot::clearConditions()
     m_location->clear();
 }
 
+QString TFrm_R_ViewDepot::printedConditions() const
+{
+    return StockWindow::printedConditions(m_depot->currentText());
+}
+
 } // namespace kesvar::gui

@@ -21,6 +21,7 @@ public:
 protected:
     Query query() override;
     void clearConditions() override;
+    QString printedConditions() const override;
 
 private:
     QDateEdit *m_date;

@@ -56,6 +56,8 @@ TFrm_Login::TFrm_Login(Database &db, ConfigIni &config, QWidget *parent)
     auto *label4 = new QLabel(QStringLiteral("初始用户为：“Admin” 密码为空"));
     label4->setObjectName(QStringLiteral("Label4"));
     label4->setStyleSheet(QStringLiteral("color: #dbe8f6;"));
+    // Only true while it is: once Admin has a password the hint would tell a stranger too much.
+    label4->setVisible(LoginService(m_db).hasEmptyPassword(QStringLiteral("Admin")));
     bannerText->addWidget(label2);
     bannerText->addWidget(label4);
 
@@ -113,7 +115,9 @@ void TFrm_Login::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     const int position = LoginService::rememberedPosition(m_config);
-    m_users->setCurrentIndex(position >= 0 && position < m_users->count() ? position : -1);
+    // With one operator (the first start) there is nobody else to choose.
+    const int only = m_users->count() == 1 ? 0 : -1;
+    m_users->setCurrentIndex(position >= 0 && position < m_users->count() ? position : only);
     (m_users->currentIndex() >= 0 ? static_cast<QWidget *>(m_password) : m_users)->setFocus();
 }
 

@@ -37,7 +37,7 @@ TEST(GridExport, RefusalsAndQuestionUseTheSystemTexts)
     EXPECT_EQ(refusal(false, 0), QStringLiteral("数据没有显示不能导出成Excel文件!"));
     EXPECT_EQ(refusal(true, 0), QStringLiteral("没有数据,不能导出成Excel文件!"));
     EXPECT_EQ(refusal(true, 1), QString());
-    EXPECT_EQ(GridExport::openFileQuestion("/tmp/a.xlsx"), QStringLiteral("文件\"/tmp/a.xlsx已建立，是否打开文件？\"吗?"));
+    EXPECT_EQ(GridExport::openFileQuestion("/tmp/a.xlsx"), QStringLiteral("文件\"/tmp/a.xlsx\"已建立，是否打开文件？"));
 }
 
 TEST(GridExport, SheetHoldsShownColumnsRowsInShownOrderAndFooterSums)

@@ -82,7 +82,7 @@ TEST_F(ProductsTest, SavedProductHasOneOpeningRowPerWarehouse)
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->goodsName, "圆钢'φ20");
     EXPECT_EQ(stored->barcode, "YG'φ20");
-    EXPECT_EQ(stored->hxl, 1.0);
+    EXPECT_EQ(stored->hxl, std::nullopt); // no ratio until one is typed
     EXPECT_EQ(stored->ddate, QDate::currentDate());
     EXPECT_THROW(products.add(product("G2", "x"), {{"三号库", 1.0, 1.0, 1.0, ""}}), RuleError);
 }

@@ -204,6 +204,9 @@ TEST_F(MainWindowTest, ReloginClosesEveryChildWindowEvenWhenCancelled)
     entry("Menu_Relogin")->trigger();
     EXPECT_EQ(m_session.operatorName, QStringLiteral("张三"));
     EXPECT_EQ(m_main->statusPanelText(0), QStringLiteral(" 当前操作员: 张三"));
+    // The new operator starts at the navigation chart, as after the first login.
+    EXPECT_EQ(tabs()->count(), 1);
+    EXPECT_TRUE(chart());
 }
 
 TEST_F(MainWindowTest, WithoutRow24TheStockQueryIsGreyedInMenuToolbarAndChart)

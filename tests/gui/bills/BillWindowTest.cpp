@@ -49,6 +49,15 @@ void wait(int ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// Queued work (a cell editor's commit, then what follows it) runs until `done`, or two seconds pass.
+void waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 class BillWindowTest : public ::testing::Test
 {
 protected:
@@ -103,6 +112,14 @@ protected:
                 combo->setCurrentText(QStringLiteral("一号库"));
     }
 
+    // The open editor of the current line cell.
+    static QWidget *cellEditor(TFrm_AddBill &window)
+    {
+        QWidget *editor = window.lineGrid()->indexWidget(window.lineGrid()->currentIndex());
+        EXPECT_TRUE(editor);
+        return editor ? editor : window.lineGrid();
+    }
+
     static QToolButton *button(QWidget &window, const QString &caption)
     {
         for (QToolButton *b : window.findChildren<QToolButton *>())
@@ -135,12 +152,15 @@ TEST_F(BillWindowTest, PurchaseReceiptIsEnteredSavedApprovedAndBrowsed)
         window->Edit_CustNameButtonClick();
         chooseWarehouse(*window);
         window->pickProducts = [this](const QString &) { return products({"LW-18", "YG-20", "JG-50"}); };
-        // Enter on an empty line grid offers the product picker.
+        // Enter on an empty line grid begins a line in its code cell; Enter on an empty code offers the picker.
         window->lineGrid()->setFocus();
         keyClick(window->lineGrid(), Qt::Key_Return);
+        GridTableModel *model = window->lineGrid()->tableModel();
+        EXPECT_EQ(window->lineGrid()->currentIndex().column(), model->columnOfField("GoodsCode"));
+        keyClick(cellEditor(*window), Qt::Key_Return);
+        waitFor([&] { return window->currentBill().lines.size() == 3; });
         ASSERT_EQ(window->currentBill().lines.size(), 3);
         // The picked lines start at the count; Enter walks the editable cells.
-        GridTableModel *model = window->lineGrid()->tableModel();
         EXPECT_EQ(window->lineGrid()->currentIndex().column(), model->columnOfField("Number"));
         keyClick(window->lineGrid(), Qt::Key_Return);
         EXPECT_EQ(window->lineGrid()->currentIndex().column(), model->columnOfField("weight"));
@@ -150,12 +170,13 @@ TEST_F(BillWindowTest, PurchaseReceiptIsEnteredSavedApprovedAndBrowsed)
         typeInto(*window, 1, "weight", 1.5);
         EXPECT_DOUBLE_EQ(window->currentBill().lines.at(1).price(), 3900); // the list price per ton
         EXPECT_DOUBLE_EQ(window->lineGrid()->tableModel()->value(1, "Money").toDouble(), 5850);
-        // From the last cell of the last line Enter offers the picker for the next product.
+        // From the last cell of the last line Enter begins the next line in its code cell.
         window->lineGrid()->setCurrentIndex(window->lineGrid()->model()->index(2, model->columnOfField("memo")));
-        int offered = 0;
-        window->pickProducts = [&offered](const QString &) { ++offered; return QList<BillProduct>(); };
         keyClick(window->lineGrid(), Qt::Key_Return);
-        EXPECT_EQ(offered, 1);
+        ASSERT_EQ(window->currentBill().lines.size(), 4);
+        EXPECT_TRUE(window->currentBill().lines.at(3).goodsCode.isEmpty());
+        EXPECT_EQ(window->lineGrid()->currentIndex().row(), 3);
+        EXPECT_EQ(window->lineGrid()->currentIndex().column(), model->columnOfField("GoodsCode"));
         window->SaveBillExecute();
         ASSERT_EQ(window->state(), TFrm_AddBill::State::Browse) << m_messages.join(';').toStdString();
     }
@@ -167,7 +188,7 @@ TEST_F(BillWindowTest, PurchaseReceiptIsEnteredSavedApprovedAndBrowsed)
     EXPECT_EQ(stored->header.custName, QStringLiteral("江苏沙钢"));
     EXPECT_EQ(stored->header.depotName, QStringLiteral("一号库"));
     EXPECT_EQ(stored->header.maker, QStringLiteral("Admin"));
-    ASSERT_EQ(stored->lines.size(), 3);
+    ASSERT_EQ(stored->lines.size(), 3); // the line begun and left empty is not saved
     EXPECT_DOUBLE_EQ(stored->lines[0].price(), 91.26);
     EXPECT_DOUBLE_EQ(stored->lines[0].money(), 912.6);
 
@@ -359,14 +380,14 @@ TEST_F(BillWindowTest, ProductPickerEnterSearchesThenAddsTheChosenProduct)
     EXPECT_EQ(picker.availableGrid()->tableModel()->rowCount(), 3);
     EXPECT_TRUE(picker.selectedProducts().isEmpty());
     EXPECT_EQ(picker.focusWidget(), picker.availableGrid());
-    // Enter on a found product adds that one.
+    // Insert collects products; Enter on a found product hands it, with those collected, to the bill.
     picker.availableGrid()->setCurrentIndex(picker.availableGrid()->model()->index(1, 0));
     const QString second = picker.availableGrid()->rows()
                                .value(picker.availableGrid()->currentSourceRow(), QStringLiteral("GoodsCode")).toString();
-    keyClick(picker.availableGrid(), Qt::Key_Return);
+    keyClick(picker.availableGrid(), Qt::Key_Insert);
     ASSERT_EQ(picker.selectedProducts().size(), 1);
     EXPECT_EQ(picker.selectedProducts().at(0).goodsCode, second);
-    keyClick(picker.availableGrid(), Qt::Key_Return);
+    keyClick(picker.availableGrid(), Qt::Key_Insert);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.value(0).endsWith(QStringLiteral("】已经选择！")));
 
@@ -376,8 +397,17 @@ TEST_F(BillWindowTest, ProductPickerEnterSearchesThenAddsTheChosenProduct)
     keyClick(picker.nameBox(), Qt::Key_Return);
     EXPECT_EQ(picker.availableGrid()->tableModel()->rowCount(), 1);
     keyClick(picker.availableGrid(), Qt::Key_Return);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
     ASSERT_EQ(picker.selectedProducts().size(), 2);
     EXPECT_EQ(picker.selectedProducts().at(1).goodsCode, QStringLiteral("LW-18"));
+
+    // A new picker waits in its code box; Esc closes it with nothing chosen.
+    TFrm_SelectGoods next(m_session);
+    next.show();
+    EXPECT_EQ(next.focusWidget(), next.codeBox());
+    keyClick(next.codeBox(), Qt::Key_Escape);
+    EXPECT_EQ(next.result(), QDialog::Rejected);
+    EXPECT_FALSE(next.isVisible());
 }
 
 TEST_F(BillWindowTest, PickersStartWithWhatWasTyped)
@@ -428,6 +458,7 @@ TEST_F(BillWindowTest, EnterOnTypedPartnerTextLooksThePartnerUp)
         {"江苏沙钢物流", nullptr, nullptr, "江苏沙钢物流"},             // a name
         {"沙钢", "沙钢", "江苏沙钢物流", "江苏沙钢物流"},               // several: the picker, filtered
         {"沙钢", "沙钢", "", "沙钢"},                                   // left without choosing: kept
+        {"钢物", nullptr, nullptr, "江苏沙钢物流"},                     // part of one name
         {"新来的供应商", nullptr, nullptr, "新来的供应商"},             // nobody: kept as typed
         {"HDJG", nullptr, nullptr, "HDJG"},                             // a customer is no supplier
     };
@@ -445,27 +476,51 @@ TEST_F(BillWindowTest, EnterOnTypedPartnerTextLooksThePartnerUp)
     }
 }
 
-TEST_F(BillWindowTest, TypingWhereAProductGoesOpensThePickerWithIt)
+TEST_F(BillWindowTest, TypedCodesFillTheLineOrOpenThePickerWithTheirText)
 {
     auto window = openWindow(BillTypes::PurchaseReceipt);
     window->AddBillExecute();
-    QStringList typed;
-    window->pickProducts = [&](const QString &text) {
-        typed << text;
-        return products({"LW-18"});
+    struct Case
+    {
+        const char *typed;
+        const char *opened; // the picker's starting text, nullptr when it stays closed
+        const char *product;
     };
-    window->lineGrid()->setFocus();
-    keyClicks(window->lineGrid(), QStringLiteral("L"));
-    wait(20);
-    EXPECT_EQ(typed, QStringList{QStringLiteral("L")});
-    ASSERT_EQ(window->currentBill().lines.size(), 1);
-    // On the line's code column too; elsewhere typing edits the cell.
-    GridTableModel *model = window->lineGrid()->tableModel();
-    window->lineGrid()->setCurrentIndex(window->lineGrid()->model()->index(0, model->columnOfField("GoodsCode")));
-    keyClicks(window->lineGrid(), QStringLiteral("Y"));
-    wait(20);
-    EXPECT_EQ(typed.size(), 2);
-    EXPECT_EQ(window->currentBill().lines.size(), 2);
+    const Case cases[] = {
+        {"YG-20", nullptr, "YG-20"}, // a code
+        {"jg", nullptr, "JG-50"},    // a quick code
+        {"L", nullptr, "LW-18"},     // the one code beginning so
+        {"X9", "X9", "YG-20"},       // unknown: the picker, with what was typed
+    };
+    for (const Case &c : cases) {
+        QString opened;
+        bool pickerOpened = false;
+        window->pickProducts = [&](const QString &text) {
+            pickerOpened = true;
+            opened = text;
+            return products({"YG-20"});
+        };
+        const int lines = int(window->currentBill().lines.size());
+        window->lineGrid()->setFocus();
+        if (lines == 0) {
+            keyClicks(window->lineGrid(), QString::fromUtf8(c.typed).left(1)); // typing begins the first line
+            keyClicks(cellEditor(*window), QString::fromUtf8(c.typed).mid(1));
+        } else {
+            window->lineGrid()->setCurrentIndex(window->lineGrid()->model()->index(
+                lines - 1, window->lineGrid()->tableModel()->columnOfField("memo")));
+            keyClick(window->lineGrid(), Qt::Key_Return); // past the last cell: a new line
+            keyClicks(cellEditor(*window), QString::fromUtf8(c.typed));
+        }
+        keyClick(cellEditor(*window), Qt::Key_Return);
+        waitFor([&] { return window->currentBill().lines.size() == lines + 1
+                             && !window->currentBill().lines.last().goodsCode.isEmpty(); });
+        EXPECT_EQ(pickerOpened, c.opened != nullptr) << c.typed;
+        EXPECT_EQ(opened, c.opened ? QString::fromUtf8(c.opened) : QString()) << c.typed;
+        ASSERT_EQ(window->currentBill().lines.size(), lines + 1) << c.typed;
+        EXPECT_EQ(window->currentBill().lines.last().goodsCode, QString::fromUtf8(c.product)) << c.typed;
+        // On to the count of the line just filled.
+        EXPECT_EQ(window->lineGrid()->currentIndex().column(), window->lineGrid()->tableModel()->columnOfField("Number"));
+    }
 }
 
 TEST_F(BillWindowTest, PartnerPickerReturnsTheChosenName)
@@ -526,13 +581,31 @@ TEST_F(BillWindowTest, FiguresAreTypedIntoTheCellsByKeyboard)
     };
     type(QStringLiteral("12"));
     keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    wait(50);
+    waitFor([&] { return grid->currentIndex().column() == model->columnOfField("Price"); });
+    // The weight followed the count (ratio 0.024), so Enter passes it and the basis for the price.
     EXPECT_DOUBLE_EQ(window->currentBill().lines.at(0).number(), 12);
+    EXPECT_DOUBLE_EQ(window->currentBill().lines.at(0).weight(), 0.288);
+    EXPECT_EQ(grid->currentIndex().column(), model->columnOfField("Price"));
+    // Shift+Tab visits every cell typed into: back over the basis to the weight.
+    keyClick(grid, Qt::Key_Backtab);
+    keyClick(grid, Qt::Key_Backtab);
     EXPECT_EQ(grid->currentIndex().column(), model->columnOfField("weight"));
     keyClick(grid, Qt::Key_F2);
-    type(QStringLiteral("0.5"));
+    type(QStringLiteral("0.3"));
     keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    wait(50);
-    EXPECT_DOUBLE_EQ(window->currentBill().lines.at(0).weight(), 0.5);
-    EXPECT_EQ(grid->currentIndex().column(), model->columnOfField("Cjtype"));
+    waitFor([&] { return grid->currentIndex().column() == model->columnOfField("Price"); });
+    EXPECT_DOUBLE_EQ(window->currentBill().lines.at(0).weight(), 0.3);
+    EXPECT_TRUE(window->currentBill().lines.at(0).isWeighed());
+    EXPECT_EQ(grid->currentIndex().column(), model->columnOfField("Price"));
+    // A weighed weight stays when the count changes; letters never reach a figure.
+    grid->setCurrentIndex(grid->model()->index(0, model->columnOfField("Number")));
+    keyClick(grid, Qt::Key_F2);
+    type(QStringLiteral("1x5"));
+    keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    waitFor([&] { return window->currentBill().lines.at(0).number() == 15; });
+    EXPECT_DOUBLE_EQ(window->currentBill().lines.at(0).number(), 15);
+    EXPECT_DOUBLE_EQ(window->currentBill().lines.at(0).weight(), 0.3);
+    model->setData(model->index(0, model->columnOfField("Number")), QStringLiteral("abc"), Qt::EditRole);
+    EXPECT_DOUBLE_EQ(window->currentBill().lines.at(0).number(), 15);
+    EXPECT_DOUBLE_EQ(model->value(0, "Number").toDouble(), 15);
 }

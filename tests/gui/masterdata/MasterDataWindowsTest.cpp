@@ -109,7 +109,7 @@ TEST_F(MasterDataWindows, ProductEditorAddsWithOpeningStockAndStartsTheNextWitho
     cursor.reload();
     TFrm_AddGoods editor(session(), cursor, true);
     EXPECT_EQ(editor.windowTitle(), "钢材资料新增");
-    EXPECT_EQ(editor.Edit_Hxl->text(), "1");
+    EXPECT_EQ(editor.Edit_Hxl->text(), ""); // no ratio until one is known
     EXPECT_EQ(editor.Edit_UpNum->text(), "0");
     ASSERT_EQ(editor.DBGridEh1->rows().rowCount(), 2);
 

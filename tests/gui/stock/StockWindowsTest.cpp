@@ -87,7 +87,7 @@ protected:
 TEST_F(StockWindowsTest, EachWindowOpensAsATabAndShowsTheQueriedRows)
 {
     const std::pair<const char *, const char *> windows[] = {
-        {"TFrm_R_ViewDepot", "库存查询"}, {"TFrm_DepotWarn", "库存报警"}, {"TFrm_DepotDetail", "库存明细表"},
+        {"TFrm_R_ViewDepot", "库存查询"}, {"TFrm_DepotWarn", "库存报警"}, {"TFrm_DepotDetail", "库存台账"},
         {"TFrm_DepotCount", "库存汇总"},  {"TFrm_DepotNum", "分仓库存"},
     };
     for (const auto &[windowClass, caption] : windows) {

@@ -8,6 +8,7 @@
 #include "users/TFrm_Login.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace kesvar;
@@ -152,3 +153,19 @@ TEST_F(LoginDialogTest, PasswordChangeRefusesWithoutChangeThenChanges)
 }
 
 } // namespace
+
+TEST_F(LoginDialogTest, FirstStartOffersTheOnlyOperatorAndTheHintLastsWhileAdminHasNoPassword)
+{
+    m_db->exec(QStringLiteral("DELETE FROM T_User WHERE UserName = ?"), {QStringLiteral("张三")});
+    const auto hintShown = [this] {
+        TFrm_Login login(*m_db, *m_config);
+        login.show();
+        EXPECT_EQ(login.userList()->currentText(), QStringLiteral("Admin")); // nobody else to choose
+        EXPECT_EQ(login.focusWidget(), login.passwordBox());
+        return login.findChild<QLabel *>(QStringLiteral("Label4"))->isVisible();
+    };
+    EXPECT_TRUE(hintShown());
+    m_db->exec(QStringLiteral("UPDATE T_User SET Password = ? WHERE UserName = 'Admin'"),
+               {PasswordHash::hash(QStringLiteral("Admin1"))});
+    EXPECT_FALSE(hintShown());
+}
