@@ -58,6 +58,9 @@ TEST(ConcurrentLoad, FourClerksSaveTwoHundredBillsWhileReportsRun)
         ASSERT_EQ(home.run({"init"}).exitCode, 0);
         for (const char *name : {"一号库", "二号库"})
             ASSERT_EQ(home.run({"warehouse", "add", name}).exitCode, 0);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(home.run({"partner", "add", "-"}, QJsonDocument(QJsonObject{{"CustCode", QStringLiteral("K%1").arg(i)},
+                                                                                  {"CustName", QStringLiteral("客户%1").arg(i)}}).toJson()).exitCode, 0);
         for (int i = 0; i < 10; ++i)
             ASSERT_EQ(home.run({"product", "add", "-"},
                                QJsonDocument(QJsonObject{{"GoodsCode", QStringLiteral("G%1").arg(i)},

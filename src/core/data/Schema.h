@@ -42,8 +42,9 @@ namespace Schema {
 // Version 1: the tables and the unique keys. Version 2: indexes for bill lookups and reports.
 // Version 3: the pricing basis of a remembered price; the operation log; covering indexes for the
 // stock figures. Version 4: each bill line carries its bill's date, sign and warehouses, so stock
-// figures read the lines alone.
-constexpr int CurrentVersion = 4;
+// figures read the lines alone. Version 6: one remembered price per partner, product and bill type
+// (a unique key); the negative-stock option.
+constexpr int CurrentVersion = 6;
 
 const std::vector<TableDef> &tables();
 const std::vector<IndexDef> &indexes();

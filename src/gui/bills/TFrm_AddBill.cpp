@@ -1,5 +1,7 @@
 #include "bills/TFrm_AddBill.h"
 
+#include "bills/BillSaveQuestions.h"
+
 #include "app/LogCategories.h"
 #include "app/Session.h"
 #include "bills/BillLineFactory.h"
@@ -570,6 +572,8 @@ void TFrm_AddBill::SaveBillExecute()
         }
         return;
     }
+    if (!BillSaveQuestions::confirm(this, *m_session.db, bill))
+        return;
     SaveOutcome outcome;
     try {
         outcome = actions().save(bill, m_isNewBill);
