@@ -32,7 +32,7 @@ QByteArray randomBill(QRandomGenerator &random, int writer)
     for (int i = 0, n = random.bounded(1, 6); i < n; ++i)
         lines.append(QJsonObject{{"GoodsCode", QStringLiteral("G%1").arg(random.bounded(10))},
                                  {"Number", random.bounded(1, 20)}, {"weight", random.bounded(1, 100) / 4.0}});
-    const bool transfer = type == QLatin1String("仓库调拨");
+    const bool transfer = type == QStringLiteral("仓库调拨");
     return QJsonDocument(QJsonObject{
         {"BillType", type}, {"AddDate", "2026-03-05"}, {"DepotName", "一号库"},
         {"CustName", transfer ? QStringLiteral("二号库") : QStringLiteral("客户%1").arg(random.bounded(3))},

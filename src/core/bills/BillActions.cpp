@@ -123,15 +123,6 @@ SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
 
     const QString requested = header.billCode;
     Transaction::run(m_db, [&] {
-        BillValidation(m_db).check(outcome.bill, today);
-        outcome.shortfalls.clear();
-        const QString negativeStock = Options(m_db).load().negStockRule();
-        if (negativeStock != SoftInfo::NegStockAllow) {
-            const QList<StockShortfall> shortfalls = NegativeStock(m_db).shortfalls(outcome.bill);
-            if (!shortfalls.isEmpty() && negativeStock == SoftInfo::NegStockForbid)
-                throw RuleError(NegativeStock::refusal(shortfalls));
-            outcome.shortfalls = shortfalls;
-        }
         if (isNew) {
             header.billCode = insertHeaderUnderFreeNumber(header, requested);
             header.approved = false;
@@ -146,6 +137,16 @@ SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
                 headerValues(header) + QVariantList{header.billCode});
             if (update.numRowsAffected() == 0)
                 requireEditable(header.billCode); // throws the reason
+        }
+        // After the header, so that an approved or vanished bill is reported as such; a refusal rolls it back.
+        BillValidation(m_db).check(outcome.bill, today);
+        outcome.shortfalls.clear();
+        const QString negativeStock = Options(m_db).load().negStockRule();
+        if (negativeStock != SoftInfo::NegStockAllow) {
+            const QList<StockShortfall> shortfalls = NegativeStock(m_db).shortfalls(outcome.bill);
+            if (!shortfalls.isEmpty() && negativeStock == SoftInfo::NegStockForbid)
+                throw RuleError(NegativeStock::refusal(shortfalls));
+            outcome.shortfalls = shortfalls;
         }
         // A transfer's partner field holds the destination warehouse; its prices are remembered unpartnered.
         const QString partner = type->isTransfer() ? QString() : header.custName.trimmed();
