@@ -2,15 +2,17 @@
 
 #include "RowWriter.h"
 #include "data/DbError.h"
+#include "users/LoginService.h"
 
 #include <QFile>
 #include <cstdio>
 
 namespace kesvar::cli {
 
-CliContext::CliContext(QString homeFolder, OutputFormat format)
+CliContext::CliContext(QString homeFolder, OutputFormat format, QString user)
     : m_homeFolder(std::move(homeFolder))
     , m_format(format)
+    , m_user(std::move(user))
     , m_out(stdout)
     , m_err(stderr)
 {
@@ -28,19 +30,23 @@ Database &CliContext::db()
     if (!m_db) {
         if (!home().databaseExists())
             throw DbError(QStringLiteral("no database in %1: run \"kesvar-cli init\" first").arg(m_homeFolder));
-        m_db = home().openDatabase();
-        identify(*m_db);
+        std::unique_ptr<Database> db = home().openDatabase();
+        const LoginResult login = LoginService(*db).login(m_user, qEnvironmentVariable("KESVAR_PASSWORD"));
+        if (!login.accepted())
+            throw RuleError(login.message());
+        identify(*db);
+        m_db = std::move(db);
     }
     return *m_db;
 }
 
-void CliContext::identify(Database &db)
+void CliContext::identify(Database &db) const
 {
-    // The command line has no login: the operation log names the program and the account.
-    db.setOperatorName(QStringLiteral("kesvar-cli"));
+    // Core applies this operator's authority; the log also says the work came from the command line.
+    db.setOperatorName(m_user.trimmed());
     const QString account = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
-    if (!account.isEmpty())
-        db.setWorkstation(account + QLatin1Char('@') + db.workstation());
+    db.setWorkstation(QStringLiteral("kesvar-cli ") + (account.isEmpty() ? QString() : account + QLatin1Char('@'))
+                      + db.workstation());
 }
 
 void CliContext::writeRows(const RowSet &rows)

@@ -24,18 +24,23 @@ private:
     QString m_text;
 };
 
-// What every command works with: the data folder, the output format and the database.
+// What every command works with: the data folder, the output format, the operator and the database.
 class CliContext
 {
 public:
-    CliContext(QString homeFolder, OutputFormat format);
+    CliContext(QString homeFolder, OutputFormat format, QString user = QStringLiteral("Admin"));
 
     AppHome &home();
     OutputFormat format() const { return m_format; }
-    // The existing database; a missing one is a database error (run `init` first).
+    // The existing database, with the operator logged in: the password, when the operator has one,
+    // comes from KESVAR_PASSWORD, and a refused login is a RuleError with the login dialog's message.
+    // A missing database is a database error (run `init` first).
     Database &db();
-    // Names who works through `db` for the operation log (every connection a command opens).
-    static void identify(Database &db);
+    // The operator named by --user.
+    QString user() const { return m_user; }
+    // Names who works through `db` for the operation log (every connection a command opens): the
+    // operator, from the command line of this account and computer.
+    void identify(Database &db) const;
 
     QTextStream &out() { return m_out; }
     QTextStream &err() { return m_err; }
@@ -46,6 +51,7 @@ public:
 private:
     QString m_homeFolder;
     OutputFormat m_format;
+    QString m_user;
     std::unique_ptr<AppHome> m_home;
     std::unique_ptr<Database> m_db;
     QTextStream m_out;

@@ -24,7 +24,8 @@ const Command *CommandRegistry::find(const QString &name) const
 
 QString CommandRegistry::helpText() const
 {
-    QString text = QStringLiteral("usage: kesvar-cli [--home DIR] [--format csv|json] COMMAND [ARGS...]\n\ncommands:\n");
+    QString text = QStringLiteral("usage: kesvar-cli [--home DIR] [--format csv|json] [--user NAME] COMMAND [ARGS...]\n"
+                                   "  --user NAME: the operator (default Admin); a password from KESVAR_PASSWORD\n\ncommands:\n");
     for (const auto &[name, command] : m_commands)
         text += QStringLiteral("  %1\n").arg(command.usage);
     text += QStringLiteral("\nreports (report NAME, export NAME) and their filters:\n");

@@ -19,6 +19,7 @@ struct GlobalOptions
 {
     QString home;
     OutputFormat format = OutputFormat::Csv;
+    QString user = QStringLiteral("Admin");
     QStringList rest;
 };
 
@@ -37,6 +38,10 @@ GlobalOptions parseGlobalOptions(const QStringList &arguments)
             options.home = takeValue(arg);
         } else if (arg.startsWith(QLatin1String("--home="))) {
             options.home = arg.mid(7);
+        } else if (arg == QLatin1String("--user")) {
+            options.user = takeValue(arg);
+        } else if (arg.startsWith(QLatin1String("--user="))) {
+            options.user = arg.mid(7);
         } else if (arg == QLatin1String("--format") || arg.startsWith(QLatin1String("--format="))) {
             const QString value = arg.contains(QLatin1Char('=')) ? arg.section(QLatin1Char('='), 1) : takeValue(arg);
             if (value == QLatin1String("csv"))
@@ -59,7 +64,7 @@ bool commandPaints(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--home" || arg == "--format")
+        if (arg == "--home" || arg == "--format" || arg == "--user")
             ++i;
         else if (!arg.startsWith("--"))
             return arg == "print";
@@ -92,7 +97,8 @@ int main(int argc, char *argv[])
         if (!command)
             throw UsageError(QStringLiteral("unknown command \"%1\"\n").arg(options.rest.first())
                              + CommandRegistry::instance().helpText());
-        CliContext context(DataFolder::resolve(options.home, QCoreApplication::applicationDirPath()), options.format);
+        CliContext context(DataFolder::resolve(options.home, QCoreApplication::applicationDirPath()), options.format,
+                           options.user);
         return command->handler(context, options.rest.mid(1));
     } catch (const UsageError &e) {
         err << e.text() << Qt::endl;

@@ -46,6 +46,11 @@ protected:
         db->exec("INSERT INTO T_Goods (GoodsCode, GoodsName, GoodsUnit, Units, hxl, Gprice, Dprice, flag)"
                  " VALUES ('LW-18', '螺纹钢', 'Φ18', '根', 0.5, 50, 4000, FALSE),"
                  " ('YG-20', '圆钢', 'Φ20', '根', 0, 30, 3800, FALSE)");
+        // A save names only stored warehouses and partners.
+        db->exec("INSERT INTO T_DepotName (DictName, DictType) VALUES ('一号库', 'DepotName'), ('二号库', 'DepotName')");
+        for (const char *partner : {"华东钢贸", "华北建工", "华东建工集团有限公司", "x"})
+            db->exec("INSERT INTO T_Custom (CustCode, CustName, flag) VALUES (?, ?, FALSE)",
+                     {QString::fromUtf8(partner), QString::fromUtf8(partner)});
     }
 
     kesvar::test::CliResult save(const QByteArray &json) { return runCli(home, {"bill", "save", "-"}, json); }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -26,6 +27,8 @@ inline CliResult runCli(const QString &home, const QStringList &args, const QByt
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("KESVAR_HOME"));
+    // Backups without a named folder go to the user's documents: keep them beside the test's data.
+    env.insert(QStringLiteral("HOME"), QFileInfo(home).absolutePath() + QStringLiteral("/user-home"));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(KESVAR_CLI_PATH), QStringList{QStringLiteral("--home"), home} + args);
     process.write(input);

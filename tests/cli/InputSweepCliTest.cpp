@@ -173,6 +173,11 @@ public:
         header.insert("CustName", text("CustName", QStringLiteral("单位%1").arg(serial)));
         header.insert("DepotName", text("DepotName", QStringLiteral("一号库")));
         header.insert("lines", QJsonArray{line});
+        // A bill names a stored partner and warehouse; a text those refuse is refused by the bill as well.
+        m_home.run({"partner", "add", "-"}, QJsonDocument(QJsonObject{{"CustCode", QStringLiteral("B%1").arg(serial)},
+                                                                      {"CustName", header.value("CustName")}}).toJson());
+        if (texts.count(QStringLiteral("DepotName")))
+            m_home.run({"warehouse", "add", header.value("DepotName").toString()});
         const CliResult saved = m_home.run({"bill", "save", "-"}, QJsonDocument(header).toJson());
         if (saved.exitCode == 0)
             m_billBySerial[serial] = saved.out.trimmed();
@@ -403,6 +408,7 @@ TEST(InputSweep, APartnerFilterFindsExactlyThePartnersItNames)
         SCOPED_TRACE(engine.toStdString());
         CliHome home(connInfo);
         ASSERT_EQ(home.run({"init"}).exitCode, 0);
+        ASSERT_EQ(home.run({"warehouse", "add", "一号库"}).exitCode, 0);
         ASSERT_EQ(home.run({"product", "add", "-"}, R"({"GoodsCode": "G1", "GoodsName": "圆钢"})").exitCode, 0);
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         auto addPartnerWithBill = [&](int n, const QString &name) {
@@ -479,5 +485,61 @@ TEST(InputSweep, SpreadsheetCellsAreStoredOrTheirRowRefused)
             EXPECT_EQ(it->second.first.toStdString(), input.text.trimmed().toStdString());
             EXPECT_EQ(it->second.second.toStdString(), input.text.toStdString());
         }
+    }
+}
+
+// Bills that make no sense are refused by the save itself, each with the line and field named, exit
+// status 1 and nothing written, on every engine; a stock-take's loss is no such thing.
+TEST(InputSweep, NonsenseBillsAreRefusedNamingLineAndFieldWithNothingWritten)
+{
+    const QDate today = QDate::currentDate();
+    auto day = [](const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+    auto line = [](double number, double weight, double price, const char *basis = "数量") {
+        return QJsonObject{{"GoodsCode", "G1"}, {"Cjtype", basis}, {"Number", number}, {"weight", weight}, {"Price", price}};
+    };
+    const struct
+    {
+        QJsonObject header; // members replacing the sound bill's
+        QJsonArray lines;   // empty: the sound line
+        QString message;
+    } cases[] = {
+        {{{"DepotName", "无此库"}}, {}, QStringLiteral("仓库【无此库】不存在！")},
+        {{{"CustName", "无此单位"}}, {}, QStringLiteral("往来单位【无此单位】不存在！")},
+        {{{"BillType", "仓库调拨"}, {"CustName", "无此库"}}, {}, QStringLiteral("调入仓【无此库】不存在！")},
+        {{{"lines", QJsonArray{}}}, {}, QStringLiteral("单据没有明细，不能保存！")},
+        {{}, {line(1, 0, 10), line(-10, 0, -5)}, QStringLiteral("第2行：数量不能为负数！")},
+        {{}, {line(10, 0, -5)}, QStringLiteral("第1行：单价不能为负数！")},
+        {{}, {line(0, 99999999999, 1, "重量")}, QStringLiteral("第1行：重量不能超过10000000！")},
+        {{}, {line(1e12, 0, 1)}, QStringLiteral("第1行：数量不能超过100000000！")},
+        {{}, {line(0, 0, 1)}, QStringLiteral("第1行：数量和重量不能都为0！")},
+        {{}, {line(9e7, 0, 9e7)}, QStringLiteral("第1行：金额必须小于1000000000000！")},
+        {{{"AddDate", day(today.addYears(10))}}, {}, QStringLiteral("单据日期不能晚于%1！").arg(day(today.addYears(1)))},
+    };
+    for (const auto &[engine, connInfo] : cliEngines()) {
+        SCOPED_TRACE(engine.toStdString());
+        CliHome home(connInfo);
+        ASSERT_EQ(home.run({"init"}).exitCode, 0);
+        ASSERT_EQ(home.run({"warehouse", "add", "一号库"}).exitCode, 0);
+        ASSERT_EQ(home.run({"partner", "add", "-"}, R"({"CustCode": "K1", "CustName": "客户"})").exitCode, 0);
+        ASSERT_EQ(home.run({"product", "add", "-"}, R"({"GoodsCode": "G1", "GoodsName": "圆钢"})").exitCode, 0);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.message.toStdString());
+            QJsonObject bill{{"BillType", "销售出库"}, {"AddDate", day(today)}, {"CustName", "客户"}, {"DepotName", "一号库"},
+                             {"lines", c.lines.isEmpty() ? QJsonArray{line(1, 0, 10)} : c.lines}};
+            for (auto it = c.header.begin(); it != c.header.end(); ++it)
+                bill.insert(it.key(), it.value());
+            const CliResult refused = home.run({"bill", "save", "-"}, QJsonDocument(bill).toJson());
+            EXPECT_EQ(refused.exitCode, 1) << refused.out.toStdString();
+            EXPECT_EQ(refused.err.trimmed(), c.message);
+        }
+        {
+            auto db = kesvar::AppHome(home.path()).openDatabase();
+            for (const char *table : {"T_Bill", "T_BillDetail", "T_momeryprice"})
+                EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0) << table;
+        }
+        const QJsonObject loss{{"BillType", "仓库盘点"}, {"AddDate", day(today)}, {"DepotName", "一号库"},
+                               {"lines", QJsonArray{line(-2, -1, 10)}}};
+        const CliResult saved = home.run({"bill", "save", "-"}, QJsonDocument(loss).toJson());
+        EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
     }
 }

@@ -100,6 +100,11 @@ TEST_F(MasterDataCli, QuickCodeWarehousesDictionariesAndCompany)
     EXPECT_EQ(run({"warehouse", "rename", "一号库", "总库"}).exitCode, 0);
     EXPECT_EQ(run({"warehouse", "rename", "无此库", "x"}).exitCode, 1);
     EXPECT_EQ(run({"warehouse", "delete", "O'Neil 库"}).exitCode, 0);
+    ASSERT_EQ(run({"product", "add", "-"}, R"({"GoodsCode": "W1", "GoodsName": "圆钢",
+        "opening": [{"DepotName": "总库", "StartNum": 3}]})").exitCode, 0);
+    const CliResult inUse = run({"warehouse", "delete", "总库"});
+    EXPECT_EQ(inUse.exitCode, 1);
+    EXPECT_EQ(inUse.err.trimmed(), "该仓库已有期初库存或单据，不能删除！");
     EXPECT_EQ(run({"warehouse", "rename", "x"}).exitCode, 2);
     const QJsonArray warehouses = json({"warehouse", "list"});
     ASSERT_EQ(warehouses.size(), 1);

@@ -15,6 +15,8 @@ TEST(CliLogin, AcceptsAndRefusesAsTheLoginDialogDoes)
     EXPECT_EQ(wrong.err.trimmed(), QStringLiteral("密码错误，请重新输入密码！"));
 
     ASSERT_EQ(runCli(dir.path(), {"user", "passwd", "Admin"}, "Geheim9\n").exitCode, 0);
+    // Every command now acts as Admin with that password (from the environment, as --user expects).
+    qputenv("KESVAR_PASSWORD", "Geheim9");
     const auto missing = runCli(dir.path(), {"login", "Admin"}, "");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err.trimmed(), QStringLiteral("请输入密码！"));
@@ -25,6 +27,7 @@ TEST(CliLogin, AcceptsAndRefusesAsTheLoginDialogDoes)
     EXPECT_EQ(nobody.err.trimmed(), QStringLiteral("请选择一个用户名！"));
     EXPECT_EQ(runCli(dir.path(), {"user", "passwd", "无此人"}, "x").exitCode, 1);
     EXPECT_EQ(runCli(dir.path(), {"user", "rename"}).exitCode, 2);
+    qunsetenv("KESVAR_PASSWORD");
 }
 
 TEST(CliUser, AddAndDeleteOperatorsWithTheEditorsRules)
@@ -42,7 +45,7 @@ TEST(CliUser, AddAndDeleteOperatorsWithTheEditorsRules)
     EXPECT_EQ(runCli(dir.path(), {"user", "delete", "小李"}).exitCode, 0);
     EXPECT_EQ(runCli(dir.path(), {"login", "小李"}, "pw1\n").exitCode, 1);
 
-    const auto log = runCli(dir.path(), {"--format", "json", "log", "--user", "kesvar-cli"});
+    const auto log = runCli(dir.path(), {"--format", "json", "log", "--user", "Admin"});
     ASSERT_EQ(log.exitCode, 0);
     EXPECT_TRUE(log.out.contains(QStringLiteral("\"Action\": \"新增\""))) << log.out.toStdString();
     EXPECT_TRUE(log.out.contains(QStringLiteral("\"Action\": \"删除\"")));

@@ -32,7 +32,7 @@ QByteArray randomBill(QRandomGenerator &random, int writer)
     for (int i = 0, n = random.bounded(1, 6); i < n; ++i)
         lines.append(QJsonObject{{"GoodsCode", QStringLiteral("G%1").arg(random.bounded(10))},
                                  {"Number", random.bounded(1, 20)}, {"weight", random.bounded(1, 100) / 4.0}});
-    const bool transfer = type == QLatin1String("仓库调拨");
+    const bool transfer = type == QStringLiteral("仓库调拨");
     return QJsonDocument(QJsonObject{
         {"BillType", type}, {"AddDate", "2026-03-05"}, {"DepotName", "一号库"},
         {"CustName", transfer ? QStringLiteral("二号库") : QStringLiteral("客户%1").arg(random.bounded(3))},
@@ -58,6 +58,9 @@ TEST(ConcurrentLoad, FourClerksSaveTwoHundredBillsWhileReportsRun)
         ASSERT_EQ(home.run({"init"}).exitCode, 0);
         for (const char *name : {"一号库", "二号库"})
             ASSERT_EQ(home.run({"warehouse", "add", name}).exitCode, 0);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(home.run({"partner", "add", "-"}, QJsonDocument(QJsonObject{{"CustCode", QStringLiteral("K%1").arg(i)},
+                                                                                  {"CustName", QStringLiteral("客户%1").arg(i)}}).toJson()).exitCode, 0);
         for (int i = 0; i < 10; ++i)
             ASSERT_EQ(home.run({"product", "add", "-"},
                                QJsonDocument(QJsonObject{{"GoodsCode", QStringLiteral("G%1").arg(i)},

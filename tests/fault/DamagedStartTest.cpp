@@ -160,6 +160,7 @@ TEST(DamagedStart, EachBadFileIsNamedInOneSentenceAndNothingChanges)
         CliHome home;
         ASSERT_EQ(home.run({"init"}).exitCode, 0);
         ASSERT_EQ(home.run({"warehouse", "add", "一号库"}).exitCode, 0);
+        ASSERT_EQ(home.run({"partner", "add", "-"}, R"({"CustCode": "H1", "CustName": "华东钢贸"})").exitCode, 0);
         ASSERT_EQ(home.run({"product", "add", "-"}, R"({"GoodsCode": "G1", "GoodsName": "圆钢"})").exitCode, 0);
         const QString dbFile = QDir(home.path()).filePath(QStringLiteral("DataBase/Kesvar.db"));
         const QString config = QDir(home.path()).filePath(QStringLiteral("Config.ini"));

@@ -1,6 +1,7 @@
 #include "CliTestSupport.h"
 
 #include "data/Database.h"
+#include "data/Transaction.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -34,6 +35,18 @@ protected:
         ASSERT_EQ(m_home.run({"init"}).exitCode, 0);
         for (const char *name : {"一号库", "二号库", "甲库"})
             ASSERT_EQ(m_home.run({"warehouse", "add", name}).exitCode, 0);
+        {
+            // The partners the saves name (one per save, so that a price remembered without its bill shows).
+            auto db = openDb();
+            QSqlQuery partner = db->prepare(QStringLiteral("INSERT INTO T_Custom (CustCode, CustName, flag) VALUES (?, ?, FALSE)"));
+            QStringList names{QStringLiteral("开户客户"), QStringLiteral("客户")};
+            for (int serial = 1; serial <= 3000; ++serial)
+                names << QStringLiteral("客户%1").arg(serial);
+            kesvar::Transaction tx(*db);
+            for (const QString &name : names)
+                kesvar::Database::execPrepared(partner, {name, name});
+            tx.commit();
+        }
         for (int i = 0; i < kProductsOnBills; ++i)
             ASSERT_EQ(m_home.run({"product", "add", "-"}, productJson(QStringLiteral("G%1").arg(i), QStringLiteral("钢材%1").arg(i), 5)).exitCode, 0);
         ASSERT_EQ(m_home.run({"product", "add", "-"}, productJson(QStringLiteral("K1"), versionedName(0), 0)).exitCode, 0);
@@ -173,6 +186,8 @@ bool runAndKillAfter(const QString &home, const QStringList &args, const QByteAr
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("KESVAR_HOME"));
+    // Backups without a named folder go to the user's documents: keep them beside the test's data.
+    env.insert(QStringLiteral("HOME"), QFileInfo(home).absolutePath() + QStringLiteral("/user-home"));
     process.setProcessEnvironment(env);
     QElapsedTimer timer;
     timer.start();

@@ -119,7 +119,7 @@ int saveBill(CliContext &context, const QString &source)
             throw RuleError(BillActions::notFoundMessage(code));
         request.header = stored->header;
     } else {
-        request.header.maker = QStringLiteral("Admin");
+        request.header.maker = context.user();
     }
     applyHeader(in, request.header);
     QJsonArray lines;
@@ -132,6 +132,8 @@ int saveBill(CliContext &context, const QString &source)
     const SaveOutcome outcome = BillEntry(db, options.dotPrice, options.dotNum).save(request);
     if (outcome.renumbered)
         context.err() << BillActions::renumberedMessage(outcome.bill.header.billCode) << Qt::endl;
+    if (!outcome.shortfalls.isEmpty())
+        context.err() << NegativeStock::describe(outcome.shortfalls) << Qt::endl;
     context.out() << outcome.bill.header.billCode << Qt::endl;
     return 0;
 }

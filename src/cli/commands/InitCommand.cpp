@@ -18,7 +18,7 @@ int runInit(CliContext &context, const QStringList &args)
     if (context.home().databaseExists())
         throw RuleError(QStringLiteral("数据库已经存在,不能重复初始化!"));
     const auto db = context.home().openDatabase();
-    CliContext::identify(*db);
+    context.identify(*db);
     if (demo)
         DemoCompany(*db).fill();
     context.out() << context.home().folder().path() << Qt::endl;

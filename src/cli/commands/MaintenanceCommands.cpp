@@ -37,7 +37,7 @@ int runRestore(CliContext &context, const QStringList &args)
     if (args.size() != 1)
         throw UsageError(QStringLiteral("usage: restore FILE"));
     try {
-        const QString safety = backupOf(context).restore(args.first(), DatabaseBackup::defaultFolder(context.home().folder()));
+        const QString safety = backupOf(context).restore(args.first(), DatabaseBackup::safetyFolder(context.home().folder()));
         context.err() << DatabaseBackup::RestoreSucceededMessage << Qt::endl;
         context.out() << safety << Qt::endl;
     } catch (const MaintenanceError &e) {
@@ -71,7 +71,7 @@ int runClearData(CliContext &context, const QStringList &arguments)
         args.remove(at, 2);
     }
     if (folder.isEmpty())
-        folder = DatabaseBackup::backupFolder(context.home().config(), context.home().folder());
+        folder = DatabaseBackup::backupFolder(context.home().config());
     DataInitialisation clearing(context.db());
     QStringList actions = clearing.offeredActions();
     if (!args.isEmpty()) {

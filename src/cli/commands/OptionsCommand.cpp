@@ -23,8 +23,8 @@ int runOptions(CliContext &context, const QStringList &args)
     if (sub == QLatin1String("show") && args.size() == 1) {
         const SoftInfo info = options.load();
         RowSet rows({QStringLiteral("SoftName"), QStringLiteral("DotPrice"), QStringLiteral("DotNum"),
-                     QStringLiteral("DotMon"), QStringLiteral("Cost")});
-        rows.appendRow({info.softName, info.dotPrice, info.dotNum, info.dotMon, info.cost});
+                     QStringLiteral("DotMon"), QStringLiteral("Cost"), QStringLiteral("NegStock")});
+        rows.appendRow({info.softName, info.dotPrice, info.dotNum, info.dotMon, info.cost, info.negStockRule()});
         context.writeRows(rows);
         return 0;
     }
@@ -41,8 +41,11 @@ int runOptions(CliContext &context, const QStringList &args)
                 info.dotMon = parsePlaces(value);
             else if (key.compare(QLatin1String("Cost"), Qt::CaseInsensitive) == 0)
                 info.cost = value;
+            else if (key.compare(QLatin1String("NegStock"), Qt::CaseInsensitive) == 0)
+                info.negStock = value.trimmed();
             else
-                throw UsageError(QStringLiteral("options set: unknown key \"%1\" (SoftName, DotPrice, DotNum, DotMon, Cost)").arg(key));
+                throw UsageError(QStringLiteral("options set: unknown key \"%1\" (SoftName, DotPrice, DotNum, DotMon, Cost,"
+                                                " NegStock)").arg(key));
         }
         options.save(info);
         return 0;

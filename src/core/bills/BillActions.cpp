@@ -3,13 +3,16 @@
 #include "bills/BillNumbering.h"
 #include "bills/BillStore.h"
 #include "bills/BillTypes.h"
+#include "bills/BillValidation.h"
 #include "bills/PriceMemory.h"
 #include "data/BillLineCopies.h"
 #include "data/Database.h"
 #include "data/TextLimits.h"
 #include "data/Transaction.h"
 #include "data/Values.h"
+#include "maintenance/Options.h"
 #include "users/OperationLog.h"
+#include "users/OperatorAuthority.h"
 
 #include <QSet>
 
@@ -95,6 +98,7 @@ void BillActions::validate(const BillHeader &header)
 
 SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
 {
+    OperatorAuthority::require(m_db, isNew ? Permission::AddBill : Permission::EditBill);
     validate(bill.header);
     const BillTypeInfo *type = BillTypes::find(bill.header.billType);
     if (!type)
@@ -133,6 +137,16 @@ SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
                 headerValues(header) + QVariantList{header.billCode});
             if (update.numRowsAffected() == 0)
                 requireEditable(header.billCode); // throws the reason
+        }
+        // After the header, so that an approved or vanished bill is reported as such; a refusal rolls it back.
+        BillValidation(m_db).check(outcome.bill, today);
+        outcome.shortfalls.clear();
+        const QString negativeStock = Options(m_db).load().negStockRule();
+        if (negativeStock != SoftInfo::NegStockAllow) {
+            const QList<StockShortfall> shortfalls = NegativeStock(m_db).shortfalls(outcome.bill);
+            if (!shortfalls.isEmpty() && negativeStock == SoftInfo::NegStockForbid)
+                throw RuleError(NegativeStock::refusal(shortfalls));
+            outcome.shortfalls = shortfalls;
         }
         // A transfer's partner field holds the destination warehouse; its prices are remembered unpartnered.
         const QString partner = type->isTransfer() ? QString() : header.custName.trimmed();
@@ -216,6 +230,7 @@ void BillActions::writeLines(const QString &billCode, const QList<BillLine> &lin
 
 void BillActions::remove(const QString &billCode)
 {
+    OperatorAuthority::require(m_db, Permission::DeleteBill);
     Transaction tx(m_db);
     OperationLog(m_db).write(OperationLog::Deleted, DataKind::Bill, billCode,
                              QStringLiteral("金额 %1").arg(storedTotal(m_db, billCode)));
@@ -266,6 +281,7 @@ bool BillActions::canUnapprove(const QString &billCode) const
 
 void BillActions::setApproved(const QString &billCode, bool approved)
 {
+    OperatorAuthority::require(m_db, approved ? Permission::ApproveBill : Permission::UnapproveBill);
     Transaction tx(m_db);
     QSqlQuery update = m_db.exec(
         QStringLiteral("UPDATE T_Bill SET F_Flag = ? WHERE BillCode = ? AND COALESCE(F_Flag, FALSE) = ?"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bills/Bill.h"
+#include "bills/NegativeStock.h"
 #include "data/DbError.h"
 
 #include <QDate>
@@ -28,10 +29,13 @@ struct SaveOutcome
 {
     Bill bill;          // as stored: final number, rounded lines with their ids
     bool renumbered = false; // the number shown at Add had been taken by another workstation meanwhile
+    // Under the option "提示": the lines that took a warehouse below zero (saved all the same).
+    QList<StockShortfall> shortfalls;
 };
 
 // Save, delete, approve and unapprove. Each save and each delete is one transaction; on any error
-// nothing of it stays written and the caller's bill is untouched, so the user can save again.
+// nothing of it stays written and the caller's bill is untouched, so the user can save again. Each
+// is refused (RuleError) for an operator without the authority for it (OperatorAuthority).
 class BillActions
 {
 public:
@@ -59,7 +63,9 @@ public:
     // number of a new bill is already taken, the next free number of its prefix and day is used
     // instead. An edit is refused inside the transaction (RuleError "该单据已经审核！", or the
     // not-found message) when the stored bill is approved or gone, so an approval made on another
-    // workstation after this one loaded the bill is never overwritten.
+    // workstation after this one loaded the bill is never overwritten. Inside the transaction the
+    // rounded bill also goes through BillValidation, and a bill that takes a warehouse below zero is
+    // refused under the option "禁止" (NegativeStock), reported in the outcome under "提示".
     SaveOutcome save(const Bill &bill, bool isNew, const QDate &today = QDate::currentDate());
 
     // Deletes the header and all its lines, approved or not, in one transaction. Throws RuleError

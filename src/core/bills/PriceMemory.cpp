@@ -7,6 +7,16 @@
 
 namespace kesvar::PriceMemory {
 
+namespace {
+
+// A missing key text is stored as '' so that the unique key covers it (NULLs never conflict).
+QString keyText(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+} // namespace
+
 bool RememberedPrice::appliesTo(const QString &basis) const
 {
     return cjtype.isEmpty() || BillLine::pricedByCount(cjtype) == BillLine::pricedByCount(basis);
@@ -17,7 +27,7 @@ std::optional<RememberedPrice> lastPrice(const Database &db, const QString &part
 {
     const RowSet rows = db.select(
         QStringLiteral("SELECT lastprice, cjtype FROM T_momeryprice WHERE CustName = ? AND GoodsCode = ? AND Sort = ?"),
-        {partner, goodsCode, billType});
+        {keyText(partner), keyText(goodsCode), keyText(billType)});
     if (rows.isEmpty() || rows.value(0, 0).isNull())
         return std::nullopt;
     return RememberedPrice{rows.value(0, 0).toDouble(), rows.value(0, 1).toString().trimmed()};
@@ -26,16 +36,11 @@ std::optional<RememberedPrice> lastPrice(const Database &db, const QString &part
 void RememberLinePrice(Database &db, const QString &partner, const QString &goodsCode, const QString &billType,
                        double price, const QString &cjtype, const QDate &today)
 {
-    const QVariantList key{partner, goodsCode, billType};
-    QSqlQuery update = db.exec(
-        QStringLiteral("UPDATE T_momeryprice SET lastprice = ?, cjtype = ?, lastdate = ? WHERE CustName = ?"
-                       " AND GoodsCode = ? AND Sort = ?"),
-        QVariantList{price, cjtype, today} + key);
-    if (update.numRowsAffected() > 0)
-        return;
-    db.exec(QStringLiteral("INSERT INTO T_momeryprice (CustName, GoodsCode, Sort, lastprice, cjtype, lastdate)"
-                           " VALUES (?, ?, ?, ?, ?, ?)"),
-            key + QVariantList{price, cjtype, today});
+    // One statement: two workstations saving the first bill of the same key at once leave one row.
+    db.exec(db.dialect().upsert(QStringLiteral("T_momeryprice"),
+                                {QStringLiteral("GoodsCode"), QStringLiteral("CustName"), QStringLiteral("Sort")},
+                                {QStringLiteral("lastprice"), QStringLiteral("cjtype"), QStringLiteral("lastdate")}),
+            {keyText(goodsCode), keyText(partner), keyText(billType), price, cjtype, today});
 }
 
 Proposal propose(const Database &db, const QString &partner, const BillProduct &product, const QString &billType,

@@ -64,7 +64,9 @@ std::vector<TableDef> buildTables()
         since(3, text("cjtype"))}});
     t.push_back({"T_SoftInfo", {
         text("SoftName", 100), text("Version"), integer("DotPrice"), integer("DotNum"), integer("DotMon"),
-        text("Cost")}});
+        text("Cost"),
+        // What a bill that takes a warehouse below zero meets: "允许", "提示" (empty counts as this) or "禁止".
+        since(6, text("NegStock", 10))}});
     t.push_back({"Dict_Bill", {text("Name"), text("BillType", 2), boolean("S_Cust"), boolean("show")}});
     t.push_back({"Dict_ClearData", {integer("id"), text("Action", 100), memo("SQL"), boolean("F_Flag")}});
     t.push_back({"T_Import", {
@@ -107,7 +109,10 @@ std::vector<IndexDef> buildIndexes()
         {"IX_Bill_AddDate", "T_Bill", "AddDate", false, 2},
         {"IX_DepotStart_GoodsCode", "T_DepotStart", "GoodsCode", false, 2},
         {"IX_FieldShow_TableName", "T_FieldShow", "TableName", false, 2},
-        {"IX_momeryprice_Key", "T_momeryprice", "GoodsCode, CustName, Sort", false, 2},
+        {"IX_momeryprice_Key", "T_momeryprice", "GoodsCode, CustName, Sort", false, 2, 6},
+        // Two workstations saving the first bill of a partner and product at once must leave one row,
+        // or the proposal would depend on which row the engine happens to read first.
+        {"UX_momeryprice_Key", "T_momeryprice", "GoodsCode, CustName, Sort", true, 6},
         {"IX_OperationLog_LogTime", "T_OperationLog", "LogTime", false, 3},
         // Stock figures read lines through the header until the lines carried their own copies.
         {"IX_BillDetail_Stock", "T_BillDetail", "GoodsCode, BillCode, Number, weight, cbprice, Cjtype, Price", false, 3, 4},

@@ -43,8 +43,9 @@ namespace Schema {
 // Version 3: the pricing basis of a remembered price; the operation log; covering indexes for the
 // stock figures. Version 4: each bill line carries its bill's date, sign and warehouses, so stock
 // figures read the lines alone. Version 5: quick codes give every Chinese character its initial
-// (stored codes that still hold one are rebuilt).
-constexpr int CurrentVersion = 5;
+// (stored codes that still hold one are rebuilt). Version 6: one remembered price per partner,
+// product and bill type (a unique key); the negative-stock option.
+constexpr int CurrentVersion = 6;
 
 const std::vector<TableDef> &tables();
 const std::vector<IndexDef> &indexes();

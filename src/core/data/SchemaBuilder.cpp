@@ -10,6 +10,8 @@
 #include "data/Transaction.h"
 #include "masterdata/StaleQuickCodes.h"
 
+#include <QDate>
+
 namespace kesvar {
 
 int SchemaBuilder::installedVersion() const
@@ -83,6 +85,21 @@ void SchemaBuilder::recreateViews()
     }
 }
 
+void SchemaBuilder::mergeRememberedPrices()
+{
+    // The unique key cannot be built over duplicates, and NULL keys would escape it: an empty key
+    // text stands for none, the newest row of each key stays (the later written on the same day).
+    for (const char *column : {"GoodsCode", "CustName", "Sort"})
+        m_db.exec(QStringLiteral("UPDATE T_momeryprice SET %1 = '' WHERE %1 IS NULL").arg(QLatin1String(column)));
+    const QString rowId = m_db.dialect().physicalRowId();
+    const QString noDate = m_db.dialect().dateLiteral(QDate(1900, 1, 1));
+    m_db.exec(QStringLiteral(
+        "DELETE FROM T_momeryprice AS o WHERE EXISTS (SELECT 1 FROM T_momeryprice AS n"
+        " WHERE n.GoodsCode = o.GoodsCode AND n.CustName = o.CustName AND n.Sort = o.Sort"
+        " AND (COALESCE(n.lastdate, %2) > COALESCE(o.lastdate, %2)"
+        " OR (COALESCE(n.lastdate, %2) = COALESCE(o.lastdate, %2) AND n.%1 > o.%1)))").arg(rowId, noDate));
+}
+
 void SchemaBuilder::setVersion(int version)
 {
     m_db.exec(QStringLiteral("DELETE FROM T_SchemaVersion"));
@@ -111,6 +128,8 @@ void SchemaBuilder::prepare()
     } else if (installed < Schema::CurrentVersion) {
         ensureCaseInsensitiveType();
         Transaction tx(m_db);
+        if (installed < 6)
+            mergeRememberedPrices();
         createObjects(installed, Schema::CurrentVersion);
         if (installed < 4)
             BillLineCopies::refreshAll(m_db);

@@ -27,6 +27,7 @@ public:
 private:
     void createObjects(int fromVersion, int toVersion);
     void recreateViews();
+    void mergeRememberedPrices();
     void setVersion(int version);
     void ensureCaseInsensitiveType();
     QString columnSql(const ColumnDef &column) const;

@@ -59,6 +59,24 @@ QString SqlDialect::tableExistsQuery() const
                          " WHERE table_schema = current_schema() AND table_name = lower(?)");
 }
 
+QString SqlDialect::upsert(const QString &table, const QStringList &keyColumns, const QStringList &valueColumns) const
+{
+    // SQLite (3.24 and later) and PostgreSQL share the ON CONFLICT form; "excluded" is the row offered.
+    QStringList assignments;
+    for (const QString &column : valueColumns)
+        assignments << QStringLiteral("%1 = excluded.%1").arg(column);
+    const QStringList columns = keyColumns + valueColumns;
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO UPDATE SET %5")
+        .arg(table, columns.join(QStringLiteral(", ")),
+             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
+             keyColumns.join(QStringLiteral(", ")), assignments.join(QStringLiteral(", ")));
+}
+
+QString SqlDialect::physicalRowId() const
+{
+    return isSqlite() ? QStringLiteral("rowid") : QStringLiteral("ctid");
+}
+
 bool SqlDialect::isUniqueViolation(const DbError &error) const
 {
     // SQLITE_CONSTRAINT_UNIQUE and SQLITE_CONSTRAINT_PRIMARYKEY; SQLSTATE unique_violation.

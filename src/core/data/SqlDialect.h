@@ -53,6 +53,12 @@ public:
     static QString releaseSavepoint(int level);
     static QString rollbackToSavepoint(int level);
 
+    // An insert that updates the row instead when one with the same `keyColumns` exists (those columns
+    // must carry a unique index). The values are bound in the order of `keyColumns`, then `valueColumns`.
+    QString upsert(const QString &table, const QStringList &keyColumns, const QStringList &valueColumns) const;
+    // The hidden column that tells two otherwise equal rows of a table apart (a table without a key).
+    QString physicalRowId() const;
+
     // A query with one bound parameter (the table name) that returns a row when the table exists.
     QString tableExistsQuery() const;
 

@@ -5,12 +5,19 @@
 #include "data/Transaction.h"
 #include "maintenance/DatabaseBackup.h"
 #include "users/OperationLog.h"
+#include "users/OperatorAuthority.h"
 
 namespace kesvar {
 
 const QString DataInitialisation::Warning =
     QStringLiteral("注意,此操作将把本软件里的所有数据都删除掉,如果您有重要数据,我们建议您先\n备份一下数据库.");
 const QString DataInitialisation::Question = QStringLiteral("提醒,执行本操作您将丢失所有的数据,您确定要数据初始化吗?");
+const QString DataInitialisation::NothingChosenMessage = QStringLiteral("请至少选择一项要清除的数据！");
+
+QString DataInitialisation::questionFor(const QStringList &actions)
+{
+    return QStringLiteral("提醒,执行本操作您将丢失以下数据：%1。您确定要数据初始化吗?").arg(actions.join(QStringLiteral("、")));
+}
 const QString DataInitialisation::SucceededMessage = QStringLiteral("数据初始化成功,数据已成功删除!");
 const QString DataInitialisation::FailedMessage = QStringLiteral("数据初始化时有的项目失败,请再尝试一次!");
 
@@ -32,6 +39,7 @@ QStringList DataInitialisation::statementsOf(const QString &sql)
 
 QString DataInitialisation::run(const QStringList &actions, DatabaseBackup &backup, const QString &backupFolder)
 {
+    OperatorAuthority::require(m_db, Permission::ClearData);
     const QString backupPath = backup.backup(backupFolder);
     try {
         Transaction tx(m_db);

@@ -19,6 +19,9 @@ public:
 
     static const QString Warning;         // the dialog's red warning
     static const QString Question;        // "提醒,执行本操作您将丢失所有的数据,您确定要数据初始化吗?"
+    static const QString NothingChosenMessage; // "请至少选择一项要清除的数据！"
+    // The question before a run, naming the kinds of data that `actions` clear.
+    static QString questionFor(const QStringList &actions);
     static const QString SucceededMessage; // "数据初始化成功,数据已成功删除!"
     static const QString FailedMessage;    // "数据初始化时有的项目失败,请再尝试一次!"
 

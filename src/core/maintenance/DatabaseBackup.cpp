@@ -5,8 +5,10 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 #include "users/OperationLog.h"
+#include "users/OperatorAuthority.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -110,15 +112,23 @@ void DatabaseBackup::rememberFolder(ConfigIni &config, const QString &folder)
     config.setValue(QStringLiteral("config"), QStringLiteral("DirectoryList"), folder);
 }
 
-QString DatabaseBackup::defaultFolder(const DataFolder &folder)
+QString DatabaseBackup::defaultFolder()
+{
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    return QDir(documents).filePath(QStringLiteral("Kesvar备份"));
+}
+
+QString DatabaseBackup::safetyFolder(const DataFolder &folder)
 {
     return QDir(folder.databaseFolder()).filePath(QStringLiteral("Backup"));
 }
 
-QString DatabaseBackup::backupFolder(const ConfigIni &config, const DataFolder &folder)
+QString DatabaseBackup::backupFolder(const ConfigIni &config)
 {
     const QString remembered = rememberedFolder(config);
-    return remembered.trimmed().isEmpty() ? defaultFolder(folder) : remembered;
+    return remembered.trimmed().isEmpty() ? defaultFolder() : remembered;
 }
 
 QString DatabaseBackup::fileExtension() const
@@ -129,42 +139,88 @@ QString DatabaseBackup::fileExtension() const
     return suffix.isEmpty() ? QStringLiteral(".db") : QLatin1Char('.') + suffix;
 }
 
-QString DatabaseBackup::backupFilePath(const QString &folder, const QDate &date) const
+namespace {
+
+QString momentText(const QDateTime &moment)
 {
-    return QDir(folder).filePath(m_baseName + QStringLiteral("_bak") + date.toString(QStringLiteral("yyyy-MM-dd"))
-                                 + fileExtension());
+    return moment.toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
 }
 
-void DatabaseBackup::dumpTo(const QString &path)
+// `stem` + extension, else the first of `stem`_2, _3 … + extension that names no file.
+QString firstFreeName(const QString &stem, const QString &extension)
 {
-    const QString staged = stagingPath(path);
+    for (int n = 1;; ++n) {
+        const QString path = n == 1 ? stem + extension : stem + QStringLiteral("_%1").arg(n) + extension;
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+} // namespace
+
+QString DatabaseBackup::backupFilePath(const QString &folder, const QDateTime &moment) const
+{
+    return firstFreeName(QDir(folder).filePath(m_baseName + QStringLiteral("_bak") + momentText(moment)),
+                         fileExtension());
+}
+
+QList<BackupFile> DatabaseBackup::backupsIn(const QString &folder) const
+{
+    QList<BackupFile> files;
+    const QFileInfoList found = QDir(folder).entryInfoList({QLatin1Char('*') + fileExtension()}, QDir::Files,
+                                                           QDir::Time);
+    for (const QFileInfo &info : found)
+        files.append({info.absoluteFilePath(), info.fileName(), info.lastModified(), info.size()});
+    return files;
+}
+
+void DatabaseBackup::dumpTo(const QString &staged)
+{
+    if (m_db.dialect().isSqlite()) {
+        // A read transaction of its own: a consistent copy while other workstations write.
+        m_db.exec(QStringLiteral("VACUUM INTO ?"), {staged});
+    } else {
+        const DatabaseSettings s = m_db.settings();
+        QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
+                         QStringLiteral("--file"), staged, QStringLiteral("--dbname"), s.name};
+        if (!s.schema.isEmpty())
+            args << QStringLiteral("--schema") << s.schema;
+        runPostgresTool(s, QStringLiteral("pg_dump"), args);
+    }
+}
+
+QString DatabaseBackup::dumpToFreshFile(const QString &stem)
+{
+    // A working name no other backup uses, even one started in the same second by another program.
+    const QString staged = QStringLiteral("%1.%2-%3.part")
+                               .arg(stem).arg(QCoreApplication::applicationPid()).arg(g_checkCounter.fetchAndAddRelaxed(1));
+    QFile::remove(staged);
     try {
-        if (m_db.dialect().isSqlite()) {
-            // A read transaction of its own: a consistent copy while other workstations write.
-            m_db.exec(QStringLiteral("VACUUM INTO ?"), {staged});
-        } else {
-            const DatabaseSettings s = m_db.settings();
-            QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
-                             QStringLiteral("--file"), staged, QStringLiteral("--dbname"), s.name};
-            if (!s.schema.isEmpty())
-                args << QStringLiteral("--schema") << s.schema;
-            runPostgresTool(s, QStringLiteral("pg_dump"), args);
+        dumpTo(staged);
+        // Renaming refuses an existing target, so a name taken meanwhile moves on to the next suffix.
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            const QString path = firstFreeName(stem, fileExtension());
+            if (QFile::rename(staged, path))
+                return path;
+            if (!QFileInfo::exists(path))
+                throw DbError(QStringLiteral("cannot move %1 to %2").arg(staged, path));
         }
-        renameInto(staged, path);
+        throw DbError(QStringLiteral("no free backup name for %1").arg(stem));
     } catch (...) {
         QFile::remove(staged);
         throw;
     }
 }
 
-QString DatabaseBackup::backup(const QString &folder, const QDate &date)
+QString DatabaseBackup::backup(const QString &folder, const QDateTime &moment)
 {
+    // Data initialisation backs up through here too, so it needs this authority as well.
+    OperatorAuthority::require(m_db, Permission::Backup);
     try {
         if (folder.trimmed().isEmpty() || !QDir().mkpath(folder))
             throw DbError(QStringLiteral("cannot create the folder \"%1\"").arg(folder));
-        const QString path = QFileInfo(backupFilePath(folder, date)).absoluteFilePath();
-        dumpTo(path);
-        return path;
+        return dumpToFreshFile(QDir(QFileInfo(folder).absoluteFilePath())
+                                   .filePath(m_baseName + QStringLiteral("_bak") + momentText(moment)));
     } catch (const DbError &e) {
         throw MaintenanceError(BackupFailedMessage, e.text());
     }
@@ -174,15 +230,9 @@ QString DatabaseBackup::safetyCopy(const QString &folder)
 {
     if (!QDir().mkpath(folder))
         throw DbError(QStringLiteral("cannot create the folder \"%1\"").arg(folder));
-    const QString stem = QDir(folder).absoluteFilePath(
-        m_baseName + QStringLiteral("_before_restore")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss")));
     // Never over an earlier safety copy: it may be the very file being restored.
-    QString path = stem + fileExtension();
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = stem + QStringLiteral("_%1").arg(n) + fileExtension();
-    dumpTo(path);
-    return path;
+    return dumpToFreshFile(QDir(folder).absoluteFilePath(m_baseName + QStringLiteral("_before_restore")
+                                                         + momentText(QDateTime::currentDateTime())));
 }
 
 void DatabaseBackup::checkRestorable(const QString &file, const QString *sqliteCopyTarget)
@@ -255,6 +305,7 @@ void DatabaseBackup::checkRestorable(const QString &file, const QString *sqliteC
 
 QString DatabaseBackup::restore(const QString &file, const QString &safetyFolder)
 {
+    OperatorAuthority::require(m_db, Permission::Restore);
     QString safety;
     try {
         if (m_db.dialect().isSqlite()) {

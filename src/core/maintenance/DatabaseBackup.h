@@ -2,7 +2,8 @@
 
 #include "data/DbError.h"
 
-#include <QDate>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
 namespace kesvar {
@@ -25,13 +26,23 @@ private:
 
 // Whole-database backup, restore and compaction while the program keeps its connection.
 //
-// SQLite: a backup is a consistent snapshot taken with VACUUM INTO while other workstations go on
-// working, written beside the target and renamed into place, so an older backup of the same name is
-// replaced only by a complete one. A restore first checks that the chosen file is a database of
+// A backup never replaces a file: its name carries the moment it was taken, and a name already
+// taken gets a numbered suffix. SQLite: a backup is a consistent snapshot taken with VACUUM INTO
+// while other workstations go on working, written under a name of its own and moved to its final
+// name only when complete. A restore first checks that the chosen file is a database of
 // this program, keeps a safety copy of the current one, writes the chosen database beside the live
 // file, closes the connection, renames it into place and reopens (upgrading an older schema).
 // PostgreSQL: the same through pg_dump / pg_restore in their custom format, refused with a clear
 // reason where those tools are missing.
+// One file in a backup folder, as the backup window lists it.
+struct BackupFile
+{
+    QString path;
+    QString fileName;
+    QDateTime modified;
+    qint64 size = 0;
+};
+
 class DatabaseBackup
 {
 public:
@@ -51,20 +62,25 @@ public:
     // The folder last chosen for backups ([config] DirectoryList), empty when none.
     static QString rememberedFolder(const ConfigIni &config);
     static void rememberFolder(ConfigIni &config, const QString &folder);
-    // Where backups go when nobody chose a folder yet, and where a restore keeps its safety copy:
-    // DataBase/Backup in the data folder.
-    static QString defaultFolder(const DataFolder &folder);
+    // Where backups go when nobody chose a folder yet: "Kesvar备份" in the user's documents folder,
+    // away from the data folder, so losing that folder does not take the backups with it.
+    static QString defaultFolder();
+    // Where a restore keeps its safety copy of the replaced database: DataBase/Backup in the data folder.
+    static QString safetyFolder(const DataFolder &folder);
     // The remembered folder, else the default one.
-    static QString backupFolder(const ConfigIni &config, const DataFolder &folder);
+    static QString backupFolder(const ConfigIni &config);
 
     // ".db" for a SQLite file, ".dump" for a PostgreSQL archive: what the file lists offer.
     QString fileExtension() const;
-    // folder + DBName + "_bak" + date "yyyy-MM-dd" + extension.
-    QString backupFilePath(const QString &folder, const QDate &date = QDate::currentDate()) const;
+    // folder + DBName + "_bak" + moment "yyyy-MM-dd_HHmmss" + extension; when a file of that name
+    // exists, "_2", "_3" … before the extension.
+    QString backupFilePath(const QString &folder, const QDateTime &moment = QDateTime::currentDateTime()) const;
+    // The files of this engine's backup kind in `folder`, newest first.
+    QList<BackupFile> backupsIn(const QString &folder) const;
 
     // Writes the backup into `folder` (created when missing) and returns its path. Throws
     // MaintenanceError(BackupFailedMessage).
-    QString backup(const QString &folder, const QDate &date = QDate::currentDate());
+    QString backup(const QString &folder, const QDateTime &moment = QDateTime::currentDateTime());
 
     // Replaces the database by the one in `file` after keeping a safety copy of the current one in
     // `safetyFolder`; returns the safety copy's path. The connection is open again afterwards, on
@@ -77,7 +93,9 @@ public:
     void compact();
 
 private:
-    void dumpTo(const QString &path);
+    // Writes the database to a fresh file named after `stem` and returns its path; never over a file.
+    QString dumpToFreshFile(const QString &stem);
+    void dumpTo(const QString &staged);
     void checkRestorable(const QString &file, const QString *sqliteCopyTarget);
     void restoreSqlite(const QString &file);
     void restorePostgres(const QString &file);

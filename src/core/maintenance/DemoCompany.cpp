@@ -83,6 +83,8 @@ const PartnerSeed kPartners[] = {
     {"K003", "城建路桥工程有限公司", "CJLQGCYXGS", "郑芳", "025-83216789", "江苏省南京市江宁区", false, true},
     {"K004", "宏达机械制造有限公司", "HDJXZZYXGS", "王海", "0510-82345678", "江苏省无锡市惠山区", false, true},
     {"K005", "新华五金加工厂", "XHWJJGC", "李强", "13905161234", "江苏省苏州市吴中区", true, true},
+    // The partner of the other receipts and issues: a save names only stored partners.
+    {"N001", "内部调整", "NBTZ", "", "", "", false, false},
 };
 
 double piecePrice(const ProductSeed &p) { return Decimal::round(p.tonPrice * p.pieceRatio, 2); }

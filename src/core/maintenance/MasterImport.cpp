@@ -7,6 +7,7 @@
 #include "masterdata/Products.h"
 #include "spreadsheet/Worksheet.h"
 #include "spreadsheet/XlsxWriter.h"
+#include "users/OperatorAuthority.h"
 
 namespace kesvar {
 
@@ -101,6 +102,7 @@ void MasterImport::addRecord(const Worksheet &sheet, int row, const QList<Source
 
 ImportOutcome MasterImport::run(const Worksheet &sheet, const QList<MappingRow> &mapping, const Progress &progress)
 {
+    OperatorAuthority::require(m_db, Permission::ImportData);
     ImportOutcome outcome;
     const QStringList headers = sheet.headers();
     QList<Source> sources;

@@ -4,15 +4,24 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Transaction.h"
+#include "users/OperatorAuthority.h"
 
 namespace kesvar {
 
 const QString SoftInfo::MovingAverage = QStringLiteral("移动加权平均");
+const QString SoftInfo::NegStockAllow = QStringLiteral("允许");
+const QString SoftInfo::NegStockWarn = QStringLiteral("提示");
+const QString SoftInfo::NegStockForbid = QStringLiteral("禁止");
+
+QStringList SoftInfo::negStockChoices()
+{
+    return {NegStockAllow, NegStockWarn, NegStockForbid};
+}
 
 SoftInfo Options::load() const
 {
     const RowSet rows = m_db.select(
-        QStringLiteral("SELECT SoftName, Version, DotPrice, DotNum, DotMon, Cost FROM T_SoftInfo"));
+        QStringLiteral("SELECT SoftName, Version, DotPrice, DotNum, DotMon, Cost, NegStock FROM T_SoftInfo"));
     SoftInfo info;
     if (rows.isEmpty())
         return info;
@@ -22,23 +31,29 @@ SoftInfo Options::load() const
     info.dotNum = rows.value(0, 3).toInt();
     info.dotMon = rows.value(0, 4).toInt();
     info.cost = rows.value(0, 5).toString();
+    info.negStock = rows.value(0, 6).toString().trimmed();
     return info;
 }
 
 void Options::save(const SoftInfo &info)
 {
+    OperatorAuthority::require(m_db, Permission::EditOptions);
     for (int places : {info.dotPrice, info.dotNum, info.dotMon})
         if (places < 0 || places > 9)
             throw RuleError(QStringLiteral("小数点位数必须在0到9之间!"));
+    if (!info.negStock.isEmpty() && !SoftInfo::negStockChoices().contains(info.negStock))
+        throw RuleError(QStringLiteral("负库存只能设为允许、提示或禁止!"));
     Transaction tx(m_db);
     // A lost options row is written again instead of the update silently changing nothing.
     if (m_db.hasRows(QStringLiteral("SELECT 1 FROM T_SoftInfo")))
-        m_db.exec(QStringLiteral("UPDATE T_SoftInfo SET SoftName = ?, DotPrice = ?, DotNum = ?, DotMon = ?, Cost = ?"),
-                  {info.softName, info.dotPrice, info.dotNum, info.dotMon, info.cost});
+        m_db.exec(QStringLiteral("UPDATE T_SoftInfo SET SoftName = ?, DotPrice = ?, DotNum = ?, DotMon = ?, Cost = ?,"
+                                 " NegStock = ?"),
+                  {info.softName, info.dotPrice, info.dotNum, info.dotMon, info.cost, info.negStockRule()});
     else
-        m_db.exec(QStringLiteral("INSERT INTO T_SoftInfo (SoftName, Version, DotPrice, DotNum, DotMon, Cost)"
-                                 " VALUES (?, ?, ?, ?, ?, ?)"),
-                  {info.softName, info.version, info.dotPrice, info.dotNum, info.dotMon, info.cost});
+        m_db.exec(QStringLiteral("INSERT INTO T_SoftInfo (SoftName, Version, DotPrice, DotNum, DotMon, Cost, NegStock)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {info.softName, info.version, info.dotPrice, info.dotNum, info.dotMon, info.cost,
+                   info.negStockRule()});
     m_db.noteChange(DataKind::Options);
     tx.commit();
 }

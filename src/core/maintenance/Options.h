@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kesvar {
 
@@ -16,9 +17,17 @@ struct SoftInfo
     int dotNum = 3;
     int dotMon = 2;
     QString cost;
+    QString negStock; // NegStock: one of NegStockChoices(); empty (a database from before it) means "提示"
 
     static const QString MovingAverage; // "移动加权平均"; any other costing text means first in, first out
     bool usesMovingAverage() const { return cost == MovingAverage; }
+
+    // What a save meets that takes a warehouse below zero.
+    static const QString NegStockAllow; // "允许": saved without a word
+    static const QString NegStockWarn;  // "提示": the user is told (the window asks) and the bill is saved
+    static const QString NegStockForbid; // "禁止": refused
+    static QStringList negStockChoices();
+    QString negStockRule() const { return negStock.isEmpty() ? NegStockWarn : negStock; }
 
     // The decimal places of `saved`, which the options dialog applies to the running program at
     // once (title and costing method only at the next start).
@@ -36,8 +45,9 @@ public:
     explicit Options(Database &db) : m_db(db) {}
 
     SoftInfo load() const;
-    // Writes name, decimals and costing method (the version is not edited; it is written only when
-    // the row has to be created again). Decimals outside 0..9 are refused with a RuleError.
+    // Writes name, decimals, costing method and the negative-stock rule (the version is not edited; it
+    // is written only when the row has to be created again). Decimals outside 0..9 and a rule other
+    // than the three choices are refused with a RuleError.
     void save(const SoftInfo &info);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/TextLimits.h"
+#include "users/OperatorAuthority.h"
 
 namespace kesvar {
 
@@ -37,6 +38,7 @@ QStringList Dictionaries::names(const QString &typeCode) const
 
 int Dictionaries::add(const QString &typeCode, const QString &name)
 {
+    OperatorAuthority::require(m_db, Permission::AddDictionary);
     TextLimits::require(QStringLiteral("T_Other"), {QStringLiteral("Name"), QStringLiteral("Type")},
                         {name.trimmed(), typeCode});
     const int id = m_db.scalar(QStringLiteral("INSERT INTO T_Other (Name, Type) VALUES (?, ?) RETURNING ID"),
@@ -47,6 +49,7 @@ int Dictionaries::add(const QString &typeCode, const QString &name)
 
 void Dictionaries::rename(int id, const QString &typeCode, const QString &name)
 {
+    OperatorAuthority::require(m_db, Permission::EditDictionary);
     TextLimits::require(QStringLiteral("T_Other"), {QStringLiteral("Name"), QStringLiteral("Type")},
                         {name.trimmed(), typeCode});
     m_db.exec(QStringLiteral("UPDATE T_Other SET Name = ?, Type = ? WHERE ID = ?"), {name.trimmed(), typeCode, id});
@@ -55,6 +58,7 @@ void Dictionaries::rename(int id, const QString &typeCode, const QString &name)
 
 void Dictionaries::remove(int id)
 {
+    OperatorAuthority::require(m_db, Permission::DeleteDictionary);
     m_db.exec(QStringLiteral("DELETE FROM T_Other WHERE ID = ?"), {id});
     m_db.noteChange(DataKind::Dictionary);
 }

@@ -9,6 +9,7 @@
 #include "masterdata/SearchCriteria.h"
 #include "masterdata/ValidationError.h"
 #include "users/OperationLog.h"
+#include "users/OperatorAuthority.h"
 
 #include <QSqlQuery>
 
@@ -133,6 +134,7 @@ void Partners::validate(const Partner &input, bool adding) const
 
 void Partners::add(const Partner &input)
 {
+    OperatorAuthority::require(m_db, Permission::AddPartner);
     const Partner p = normalized(input);
     MasterSave::run(m_db, kDuplicateCode, QStringLiteral("CustCode"), [&] {
         validate(p, true);
@@ -143,6 +145,7 @@ void Partners::add(const Partner &input)
 
 void Partners::update(const QString &previousCodeInput, const Partner &input)
 {
+    OperatorAuthority::require(m_db, Permission::EditPartner);
     const Partner p = normalized(input);
     const QString previousCode = previousCodeInput.trimmed();
     MasterSave::run(m_db, kDuplicateCode, QStringLiteral("CustCode"), [&] {
@@ -169,11 +172,13 @@ MasterCodes Partners::codes() const
 
 void Partners::setDisabled(const QString &code, bool disabled)
 {
+    OperatorAuthority::require(m_db, Permission::EditPartner);
     codes().setDisabled(code, disabled);
 }
 
 void Partners::remove(const QString &code)
 {
+    OperatorAuthority::require(m_db, Permission::DeletePartner);
     codes().remove(code);
 }
 

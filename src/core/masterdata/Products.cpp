@@ -13,6 +13,7 @@
 
 #include "data/Values.h"
 #include "users/OperationLog.h"
+#include "users/OperatorAuthority.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -163,6 +164,7 @@ void Products::validate(const Product &input, bool adding) const
 
 void Products::add(const Product &input, const QList<OpeningStock> &opening)
 {
+    OperatorAuthority::require(m_db, Permission::AddGoods);
     const Product p = normalized(input);
     MasterSave::run(m_db, kDuplicateCode, QStringLiteral("GoodsCode"), [&] {
         validate(p, true);
@@ -174,6 +176,7 @@ void Products::add(const Product &input, const QList<OpeningStock> &opening)
 
 void Products::update(const QString &previousCodeInput, const Product &input, const QList<OpeningStock> &opening)
 {
+    OperatorAuthority::require(m_db, Permission::EditGoods);
     const Product p = normalized(input);
     const QString previousCode = previousCodeInput.trimmed();
     const bool codeChanged = p.goodsCode != previousCode;
@@ -235,11 +238,13 @@ MasterCodes Products::codes() const
 
 void Products::setDisabled(const QString &code, bool disabled)
 {
+    OperatorAuthority::require(m_db, Permission::EditGoods);
     codes().setDisabled(code, disabled);
 }
 
 void Products::remove(const QString &code)
 {
+    OperatorAuthority::require(m_db, Permission::DeleteGoods);
     codes().remove(code);
 }
 

@@ -20,6 +20,18 @@ RuleError noSuchWarehouse(const QString &name)
 
 } // namespace
 
+const QString Warehouses::InUseMessage = QStringLiteral("该仓库已有期初库存或单据，不能删除！");
+
+void Warehouses::requireUnused(const QString &name) const
+{
+    // A deleted warehouse that opening stock or bills still name would keep its stock in the
+    // company total but in no warehouse, and could no longer be chosen to issue it.
+    if (m_db.hasRows(QStringLiteral("SELECT 1 FROM T_DepotStart WHERE DepotName = ?"), {name})
+        || m_db.hasRows(QStringLiteral("SELECT 1 FROM T_Bill WHERE DepotName = ?"), {name})
+        || m_db.hasRows(QStringLiteral("SELECT 1 FROM T_Bill WHERE CustName = ? AND diaobo = TRUE"), {name}))
+        throw RuleError(InUseMessage);
+}
+
 RowSet Warehouses::list() const
 {
     return m_db.select(QStringLiteral("SELECT ID, DictName FROM T_DepotName WHERE DictType = ? ORDER BY ID"),
@@ -87,6 +99,11 @@ void Warehouses::remove(int id)
 {
     Transaction tx(m_db);
     const QVariant name = m_db.scalar(QStringLiteral("SELECT DictName FROM T_DepotName WHERE ID = ?"), {id});
+    // Another row of the same name keeps the name usable, so only the last one is guarded.
+    if (name.isValid()
+        && !m_db.hasRows(QStringLiteral("SELECT 1 FROM T_DepotName WHERE DictName = ? AND DictType = ? AND ID <> ?"),
+                         {name, DictType, id}))
+        requireUnused(name.toString());
     m_db.exec(QStringLiteral("DELETE FROM T_DepotName WHERE ID = ?"), {id});
     if (name.isValid())
         OperationLog(m_db).write(OperationLog::Deleted, DataKind::Warehouse, name.toString());
@@ -99,6 +116,7 @@ void Warehouses::remove(const QString &name)
     Transaction tx(m_db);
     if (idsOf(name).isEmpty())
         throw noSuchWarehouse(name);
+    requireUnused(name);
     m_db.exec(QStringLiteral("DELETE FROM T_DepotName WHERE DictName = ? AND DictType = ?"), {name, DictType});
     OperationLog(m_db).write(OperationLog::Deleted, DataKind::Warehouse, name);
     m_db.noteChange(DataKind::Warehouse, name);

@@ -10,13 +10,14 @@ namespace kesvar {
 class Database;
 
 // The warehouses (T_DepotName). Bills and opening stock refer to a warehouse by its name, so a
-// rename is carried into them; adding or deleting one touches nothing else.
+// rename is carried into them, and a warehouse they name is not deleted; adding one touches nothing else.
 class Warehouses
 {
 public:
     explicit Warehouses(Database &db) : m_db(db) {}
 
     static const QString DictType; // "DepotName"
+    static const QString InUseMessage; // "该仓库已有期初库存或单据，不能删除！"
 
     // Columns ID, DictName, in the order they were added.
     RowSet list() const;
@@ -29,11 +30,14 @@ public:
     void rename(int id, const QString &newName);
     // Renames every warehouse row called `oldName`; RuleError when there is none.
     void rename(const QString &oldName, const QString &newName);
+    // Both refuse (RuleError InUseMessage) a warehouse named by opening stock, by a bill or as the
+    // receiving warehouse of a transfer.
     void remove(int id);
     // Deletes every row called `name`; RuleError when there is none.
     void remove(const QString &name);
 
 private:
+    void requireUnused(const QString &name) const;
     void carryRename(const QString &oldName, const QString &newName);
     QList<int> idsOf(const QString &name) const;
 

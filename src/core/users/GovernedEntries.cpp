@@ -33,6 +33,14 @@ const std::vector<GovernedEntry> &all()
     return entries;
 }
 
+QString codeFor(const QString &name)
+{
+    for (const GovernedEntry &entry : all())
+        if (entry.name == name)
+            return entry.code;
+    return {};
+}
+
 int rowFor(const QString &name)
 {
     for (const GovernedEntry &entry : all())

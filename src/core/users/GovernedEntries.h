@@ -19,6 +19,8 @@ namespace GovernedEntries {
 const std::vector<GovernedEntry> &all();
 // The AuthorityFlags row of the item governing `name`, or 0 when the entry is always enabled.
 int rowFor(const QString &name);
+// The Code of the item governing `name`, empty when the entry is always enabled.
+QString codeFor(const QString &name);
 } // namespace GovernedEntries
 
 } // namespace kesvar

@@ -7,6 +7,7 @@
 #include "data/Transaction.h"
 #include "users/OperationLog.h"
 #include "users/PasswordHash.h"
+#include "users/OperatorAuthority.h"
 
 namespace kesvar {
 
@@ -122,8 +123,9 @@ AuthorityTree OperatorAccounts::operatorAuthority(int userId) const
     return authorityOf(QStringLiteral("T_UserAuthority"), QStringLiteral("UserName"), name.toString());
 }
 
-int OperatorAccounts::add(const OperatorInput &input)
+int OperatorAccounts::add(const OperatorInput &input, const std::optional<AuthorityTree> &shown)
 {
+    OperatorAuthority::require(m_db, Permission::ManageOperators);
     const QString name = input.name.trimmed();
     if (name.isEmpty())
         throw RuleError(NameMissingMessage);
@@ -152,6 +154,8 @@ int OperatorAccounts::add(const OperatorInput &input)
         "INSERT INTO T_UserAuthority (UserName, Code, FunctionName, Authority, Tag) VALUES (?, ?, ?, ?, ?)"));
     for (const AuthorityNode &node : granted.nodes())
         Database::execPrepared(insert, {name, node.code, node.functionName, node.authority, int(node.state)});
+    if (shown)
+        storeTree(QStringLiteral("T_UserAuthority"), QStringLiteral("UserName"), name, *shown);
     OperationLog(m_db).write(OperationLog::Added, DataKind::Operator, name, QStringLiteral("角色: %1").arg(input.role));
     m_db.noteChange(DataKind::Operator, name);
     tx.commit();
@@ -160,6 +164,7 @@ int OperatorAccounts::add(const OperatorInput &input)
 
 void OperatorAccounts::update(int userId, const OperatorInput &input, const AuthorityTree &tree)
 {
+    OperatorAuthority::require(m_db, Permission::ManageOperators);
     if (userId == AdministratorId)
         throw RuleError(AdminNotEditableMessage);
     TextLimits::require(QStringLiteral("T_User"), {QStringLiteral("PartName"), QStringLiteral("Remark")},
@@ -189,6 +194,7 @@ void OperatorAccounts::update(int userId, const OperatorInput &input, const Auth
 
 void OperatorAccounts::updateRole(int partId, const AuthorityTree &tree)
 {
+    OperatorAuthority::require(m_db, Permission::ManageOperators);
     Transaction tx(m_db);
     const QVariant role = m_db.scalar(QStringLiteral("SELECT PartName FROM T_Part WHERE PartID = ?"), {partId});
     if (!role.isValid())
@@ -222,6 +228,7 @@ int OperatorAccounts::storeTree(const QString &table, const QString &keyColumn, 
 
 void OperatorAccounts::remove(int userId)
 {
+    OperatorAuthority::require(m_db, Permission::ManageOperators);
     if (userId == AdministratorId)
         throw RuleError(AdminNotDeletableMessage);
     Transaction tx(m_db);

@@ -63,9 +63,11 @@ public:
     AuthorityTree roleAuthority(int partId) const;
     AuthorityTree operatorAuthority(int userId) const;
 
-    // Creates an operator with a copy of the role's template; returns the new UserID. RuleError
-    // with the editor's messages for an empty name, no role or a name already taken.
-    int add(const OperatorInput &input);
+    // Creates an operator with a copy of the role's template, with the states of `shown` stored over
+    // it (matched by code) when the editor's tree is given, so what the tree showed is what is kept;
+    // returns the new UserID. RuleError with the editor's messages for an empty name, no role or a
+    // name already taken.
+    int add(const OperatorInput &input, const std::optional<AuthorityTree> &shown = std::nullopt);
     // Saves an existing operator and stores the tree's states into its rows (matched by code).
     // RuleError for the administrator or an operator that no longer exists.
     void update(int userId, const OperatorInput &input, const AuthorityTree &tree);

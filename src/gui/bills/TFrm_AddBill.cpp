@@ -6,6 +6,7 @@
 #include "bills/BillCommandBar.h"
 #include "bills/BillHeaderPanel.h"
 #include "bills/BillLineEntry.h"
+#include "bills/BillSaveQuestions.h"
 #include "bills/BillWindowDialogs.h"
 #include "bills/BillTypes.h"
 #include "bills/PartnerLookup.h"
@@ -259,6 +260,8 @@ void TFrm_AddBill::SaveBillExecute()
         return;
     m_lines->commitTypedCell();
     const Bill bill = currentBill();
+    if (!BillSaveQuestions::confirm(this, *m_session.db, bill))
+        return;
     SaveOutcome outcome;
     try {
         outcome = m_edit.save(bill.header);

@@ -11,7 +11,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,7 +41,7 @@ TFrm_Backup::TFrm_Backup(Session &session, Mode mode, QWidget *parent)
     , m_session(session)
     , m_mode(mode)
     , m_folder(new QLineEdit)
-    , m_files(new QListWidget)
+    , m_files(new QTreeWidget)
     , lb_Notice(new QLabel(QStringLiteral("提醒：数据恢复功能只能对相同版本的软件使用,切勿用来进行数据库升级,正确的\n"
                                           "数据库升级方法是通过主程序中[实用工具]菜单下的[数据库升级工具]来实现的")))
     , Btn_Back(new QPushButton(QStringLiteral("数据备份")))
@@ -50,6 +52,10 @@ TFrm_Backup::TFrm_Backup(Session &session, Mode mode, QWidget *parent)
     setWindowTitle(backup ? QStringLiteral("数据库备份") : QStringLiteral("数据恢复"));
     m_folder->setObjectName(QStringLiteral("DirectoryList"));
     m_files->setObjectName(QStringLiteral("FileList"));
+    m_files->setHeaderLabels({QStringLiteral("文件名"), QStringLiteral("日期"), QStringLiteral("大小")});
+    m_files->setRootIsDecorated(false);
+    m_files->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_files->header()->setStretchLastSection(false);
     lb_Notice->setObjectName(QStringLiteral("lb_Notice"));
     Btn_Back->setObjectName(QStringLiteral("Btn_Back"));
     Btn_Store->setObjectName(QStringLiteral("Btn_Store"));
@@ -80,12 +86,12 @@ TFrm_Backup::TFrm_Backup(Session &session, Mode mode, QWidget *parent)
     connect(m_folder, &QLineEdit::editingFinished, this, &TFrm_Backup::refreshFiles);
     connect(Btn_Back, &QPushButton::clicked, this, &TFrm_Backup::Btn_BackClick);
     connect(Btn_Store, &QPushButton::clicked, this, &TFrm_Backup::Btn_StoreClick);
-    connect(m_files, &QListWidget::itemDoubleClicked, this, [this] {
+    connect(m_files, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (m_mode == Mode::Restore)
             Btn_StoreClick();
     });
 
-    setFolder(DatabaseBackup::backupFolder(session.home->config(), session.home->folder()));
+    setFolder(DatabaseBackup::backupFolder(session.home->config()));
 }
 
 QString TFrm_Backup::folder() const
@@ -101,7 +107,7 @@ void TFrm_Backup::setFolder(const QString &folder)
 
 void TFrm_Backup::selectFile(const QString &fileName)
 {
-    const auto found = m_files->findItems(fileName, Qt::MatchExactly);
+    const auto found = m_files->findItems(fileName, Qt::MatchExactly, 0);
     if (!found.isEmpty())
         m_files->setCurrentItem(found.first());
 }
@@ -109,8 +115,14 @@ void TFrm_Backup::selectFile(const QString &fileName)
 void TFrm_Backup::refreshFiles()
 {
     m_files->clear();
-    const QString pattern = QLatin1Char('*') + backupOf(m_session).fileExtension();
-    m_files->addItems(QDir(folder()).entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    const QLocale locale;
+    for (const BackupFile &file : backupOf(m_session).backupsIn(folder())) {
+        auto *item = new QTreeWidgetItem(m_files, {file.fileName, file.modified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                                   locale.formattedDataSize(file.size)});
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    m_files->resizeColumnToContents(1);
+    m_files->resizeColumnToContents(2);
 }
 
 void TFrm_Backup::browse()
@@ -136,7 +148,7 @@ void TFrm_Backup::Btn_BackClick()
 
 void TFrm_Backup::Btn_StoreClick()
 {
-    const QListWidgetItem *item = m_files->currentItem();
+    const QTreeWidgetItem *item = m_files->currentItem();
     if (!item || !item->isSelected()) {
         QMessageBox::information(this, QStringLiteral("警告"), DatabaseBackup::NoFileChosenMessage);
         return;
@@ -147,8 +159,8 @@ void TFrm_Backup::Btn_StoreClick()
         QString safety;
         {
             BusyCursor busy;
-            safety = backupOf(m_session).restore(QDir(folder()).filePath(item->text()),
-                                                 DatabaseBackup::defaultFolder(m_session.home->folder()));
+            safety = backupOf(m_session).restore(QDir(folder()).filePath(item->text(0)),
+                                                 DatabaseBackup::safetyFolder(m_session.home->folder()));
         }
         emit restored();
         QMessageBox box(QMessageBox::Information, QStringLiteral("警告"), DatabaseBackup::RestoreSucceededMessage,

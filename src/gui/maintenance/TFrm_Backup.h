@@ -4,7 +4,7 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QTreeWidget;
 class QPushButton;
 
 namespace kesvar {
@@ -13,8 +13,8 @@ struct Session;
 
 namespace kesvar::gui {
 
-// "数据库备份" / "数据恢复": a folder (remembered in Config.ini) with the backups it holds, and the
-// one button of the dialog's mode. The dialog stays open after each run.
+// "数据库备份" / "数据恢复": a folder (remembered in Config.ini) with the backups it holds, newest
+// first with their date and size, and the one button of the dialog's mode. The dialog stays open after each run.
 class TFrm_Backup : public QDialog
 {
     Q_OBJECT
@@ -44,7 +44,7 @@ private:
     Session &m_session;
     Mode m_mode;
     QLineEdit *m_folder;
-    QListWidget *m_files;
+    QTreeWidget *m_files;
     QLabel *lb_Notice;
     QPushButton *Btn_Back;
     QPushButton *Btn_Store;

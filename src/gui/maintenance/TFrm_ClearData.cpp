@@ -44,7 +44,8 @@ TFrm_ClearData::TFrm_ClearData(Session &session, QWidget *parent)
     for (const QString &action : DataInitialisation(*session.db).offeredActions()) {
         auto *item = new QListWidgetItem(action, CLB_Data);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
+        // Nothing is cleared that the user did not choose.
+        item->setCheckState(Qt::Unchecked);
     }
     connect(Btn_OK, &QPushButton::clicked, this, &TFrm_ClearData::Btn_OKClick);
     connect(Btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
@@ -52,13 +53,17 @@ TFrm_ClearData::TFrm_ClearData(Session &session, QWidget *parent)
 
 void TFrm_ClearData::Btn_OKClick()
 {
-    if (QMessageBox::question(this, QStringLiteral("确认"), DataInitialisation::Question) != QMessageBox::Yes)
-        return;
-    Btn_OK->setEnabled(false);
     QStringList ticked;
     for (int i = 0; i < CLB_Data->count(); ++i)
         if (CLB_Data->item(i)->checkState() == Qt::Checked)
             ticked << CLB_Data->item(i)->text();
+    if (ticked.isEmpty()) {
+        QMessageBox::information(this, QStringLiteral("警告"), DataInitialisation::NothingChosenMessage);
+        return;
+    }
+    if (QMessageBox::question(this, QStringLiteral("确认"), DataInitialisation::questionFor(ticked)) != QMessageBox::Yes)
+        return;
+    Btn_OK->setEnabled(false);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString message;
@@ -66,8 +71,7 @@ void TFrm_ClearData::Btn_OKClick()
     try {
         DatabaseBackup backup(*m_session.db, DatabaseBackup::baseNameFor(m_session.home->config(), *m_session.db));
         const QString file = DataInitialisation(*m_session.db)
-                                 .run(ticked, backup, DatabaseBackup::backupFolder(m_session.home->config(),
-                                                                                   m_session.home->folder()));
+                                 .run(ticked, backup, DatabaseBackup::backupFolder(m_session.home->config()));
         message = DataInitialisation::SucceededMessage + QStringLiteral("\n") + DatabaseBackup::BackupSucceededMessage
             + file;
     } catch (const MaintenanceError &e) {

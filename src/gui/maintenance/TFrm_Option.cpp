@@ -44,6 +44,8 @@ TFrm_Option::TFrm_Option(Session &session, QWidget *parent)
     Combo_JSFS = new QComboBox(this);
     Combo_JSFS->setEditable(true);
     Combo_JSFS->addItem(SoftInfo::MovingAverage);
+    Combo_NegStock = new QComboBox(this);
+    Combo_NegStock->addItems(SoftInfo::negStockChoices());
     Edit1 = new QLineEdit(this);
     Edit1->setReadOnly(true);
     Edit1->setMaxLength(20);
@@ -63,6 +65,7 @@ TFrm_Option::TFrm_Option(Session &session, QWidget *parent)
     places->addRow(QStringLiteral("金额"), SpinEdit3);
     auto *bottom = new QFormLayout;
     bottom->addRow(QStringLiteral("成本价计算方式"), Combo_JSFS);
+    bottom->addRow(QStringLiteral("负库存"), Combo_NegStock);
     auto *date = new QHBoxLayout;
     date->addWidget(Edit1);
     date->addWidget(Button1);
@@ -83,6 +86,7 @@ TFrm_Option::TFrm_Option(Session &session, QWidget *parent)
     SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
     SpinEdit3->setObjectName(QStringLiteral("SpinEdit3"));
     Combo_JSFS->setObjectName(QStringLiteral("Combo_JSFS"));
+    Combo_NegStock->setObjectName(QStringLiteral("Combo_NegStock"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Button1->setObjectName(QStringLiteral("Button1"));
     Btn_Ok->setObjectName(QStringLiteral("Btn_Ok"));
@@ -105,6 +109,7 @@ void TFrm_Option::FormShow()
     SpinEdit2->setValue(info.dotNum);
     SpinEdit3->setValue(info.dotMon);
     Combo_JSFS->setCurrentText(info.cost);
+    Combo_NegStock->setCurrentText(info.negStockRule());
 }
 
 void TFrm_Option::Btn_OkClick()
@@ -116,6 +121,7 @@ void TFrm_Option::Btn_OkClick()
     info.dotNum = SpinEdit2->value();
     info.dotMon = SpinEdit3->value();
     info.cost = Combo_JSFS->currentText();
+    info.negStock = Combo_NegStock->currentText();
     try {
         options.save(info);
     } catch (const RuleError &e) {
@@ -125,7 +131,8 @@ void TFrm_Option::Btn_OkClick()
         QMessageBox::critical(this, QStringLiteral("错误"), e.text());
         return;
     }
-    // Only the decimals change for this run; title and costing method wait for the next start.
+    // Only the decimals change for this run; title and costing method wait for the next start. The
+    // negative-stock rule is read by every save, so it holds at once.
     m_session.options.takeDecimalsFrom(info);
     emit decimalsChanged();
 

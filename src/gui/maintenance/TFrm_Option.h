@@ -45,6 +45,7 @@ private:
     QSpinBox *SpinEdit2;
     QSpinBox *SpinEdit3;
     QComboBox *Combo_JSFS;
+    QComboBox *Combo_NegStock; // what a bill that takes a warehouse below zero meets
     QLineEdit *Edit1;
     QPushButton *Button1;
     QPushButton *Btn_Ok;

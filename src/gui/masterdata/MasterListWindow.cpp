@@ -6,6 +6,8 @@
 #include "grid/DataGrid.h"
 #include "masterdata/MasterDataDialogs.h"
 #include "masterdata/MasterEditor.h"
+#include "users/GovernedEntries.h"
+#include "users/OperatorAuthority.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -49,6 +51,9 @@ void MasterListWindow::build(const QString &caption, const QString &gridKey, QLa
     shared(m_actions.edit, QStringLiteral("编辑"), &MasterListWindow::editRecord);
     shared(m_actions.remove, QStringLiteral("删除"), &MasterListWindow::deleteRecord);
     m_toggle = toolBar->addAction(QStringLiteral("停用"), this, &MasterListWindow::toggleDisabled);
+    // Disabling a record is an edit of it: the same authority decides.
+    m_toggle->setEnabled(m_actions.edit->isEnabled());
+    connect(m_actions.edit, &QAction::enabledChanged, m_toggle, &QAction::setEnabled);
     toolBar->addSeparator();
     QAction *find = toolBar->addAction(QStringLiteral("查找"));
     toolBar->addAction(QStringLiteral("刷新"), this, &MasterListWindow::refresh);
@@ -79,7 +84,14 @@ void MasterListWindow::build(const QString &caption, const QString &gridKey, QLa
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->addSaveLayoutAction();
     m_grid->addFieldChooserAction();
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { editRecord(); });
+    // Through the command, so that an operator without the authority to edit is told so.
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_actions.edit->isEnabled())
+            m_actions.edit->trigger();
+        else
+            MasterDataDialogs::inform(this, OperatorAuthority::refusalMessage(
+                                                GovernedEntries::codeFor(m_actions.edit->objectName())));
+    });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { currentRowChanged(); });
 
     m_statusBar = new QStatusBar(this);

@@ -183,7 +183,7 @@ void TFrm_UserLimit::btSaveClick()
         if (m_kind == Kind::Part) {
             accounts.updateRole(m_id, treeStates());
         } else if (m_id == 0) {
-            accounts.add(input);
+            accounts.add(input, treeStates());
             QMessageBox::information(this, QStringLiteral("成功"), OperatorAccounts::AddedMessage);
             emit saved();
             return; // the editor stays open for the next operator

@@ -47,8 +47,8 @@ TEST_F(BillTest, HeaderChecksRunInOrderWithTheirMessages)
     }
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM T_Bill"), 0);
 
-    // A stock-take needs no partner; a bill without lines saves.
-    EXPECT_NO_THROW(saveNew({header(BillTypes::StockTake, QString()), {}}));
+    // A stock-take needs no partner.
+    EXPECT_NO_THROW(saveNew({header(BillTypes::StockTake, QString()), {line("LW-18", "数量", 1, 0.5, 10)}}));
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM T_Bill"), 1);
 }
 
@@ -301,7 +301,7 @@ TEST_F(BillTest, WorkstationsSavingAtTheSameTimeGetDistinctNumbers)
                     Bill bill{header(BillTypes::PurchaseReceipt, QStringLiteral("单位%1").arg(w)), {}};
                     BillLine l;
                     l.goodsCode = QStringLiteral("LW-18");
-                    l.setStoredValues(BillLine::ByCount, w * 100 + b, 0, 1, 0);
+                    l.setStoredValues(BillLine::ByCount, w * 100 + b + 1, 0, 1, 0);
                     bill.lines = {l, l};
                     bill.header.billCode = BillNumbering::NewBillCode(*connection, "CR", bill.header.addDate);
                     actions.save(bill, true);

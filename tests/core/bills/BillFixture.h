@@ -24,6 +24,19 @@ protected:
             return;
         addProduct("LW-18", "螺纹钢", 0.5, 50, 4000);
         addProduct("YG-20", "圆钢", 0, 30, 3800);
+        // A save refuses a warehouse or partner that is not stored.
+        for (const char *warehouse : {"一号库", "二号库"})
+            db().exec("INSERT INTO T_DepotName (DictName, DictType) VALUES (?, 'DepotName')", {QString::fromUtf8(warehouse)});
+        for (const char *partner : {"华东钢贸", "新单位", "另一家", "华北建工", "华东建工集团有限公司", "客户", "别的单位",
+                                    "宏达建筑"})
+            addPartner(QString::fromUtf8(partner));
+        for (int i = 0; i < 10; ++i)
+            addPartner(QStringLiteral("单位%1").arg(i));
+    }
+
+    void addPartner(const QString &name)
+    {
+        db().exec("INSERT INTO T_Custom (CustCode, CustName, flag) VALUES (?, ?, FALSE)", {name, name});
     }
 
     void addProduct(const QString &code, const QString &name, std::optional<double> hxl, double gprice, double dprice)

@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "users/OperationLog.h"
+#include "users/OperatorAccounts.h"
 
 using namespace kesvar;
 
@@ -19,6 +20,8 @@ protected:
 
 TEST_F(BillLogTest, SaveEditApproveAndDeleteEachLeaveOneRowNamingTheOperator)
 {
+    OperatorAccounts(db()).add({QStringLiteral("张三"), QString(), QStringLiteral("超级管理员"), QString()});
+    db().exec("DELETE FROM T_OperationLog"); // the operator's own creation
     db().setOperatorName(QStringLiteral("张三"));
     Bill bill;
     bill.header = header(QStringLiteral("采购入库"));

@@ -49,6 +49,7 @@ TEST_F(BillTest, ProductSearchMatchesFragmentsAndSkipsDiscontinuedProducts)
 
 TEST_F(BillTest, PartnerSearchAndLists)
 {
+    db().exec("DELETE FROM T_Custom"); // this test's partners only
     db().exec("INSERT INTO T_Custom (CustCode, CustName, Contact, gys, kh, flag) VALUES"
               " ('G001', '江苏沙钢', '周建国', TRUE, FALSE, FALSE), ('K001', '华东建工', '钱伟', FALSE, TRUE, FALSE),"
               " ('K002', '停用客户', '', FALSE, TRUE, TRUE)");

@@ -30,8 +30,8 @@ protected:
 TEST_F(BackupRestoreTest, RestoreGivesBackTheDataOfTheBackupAndKeepsASafetyCopy)
 {
     addWarehouse(QStringLiteral("一号库"));
-    const QString file = backup().backup(m_folder.filePath(QStringLiteral("bak")), QDate(2026, 3, 15));
-    EXPECT_TRUE(file.endsWith(QStringLiteral("Kesvar_bak2026-03-15") + backup().fileExtension())) << file.toStdString();
+    const QString file = backup().backup(m_folder.filePath(QStringLiteral("bak")), QDateTime(QDate(2026, 3, 15), QTime(14, 30, 5)));
+    EXPECT_TRUE(file.endsWith(QStringLiteral("Kesvar_bak2026-03-15_143005") + backup().fileExtension())) << file.toStdString();
 
     addWarehouse(QStringLiteral("二号库"));
     db().exec(QStringLiteral("DELETE FROM T_User WHERE UserID <> 1"));
@@ -50,16 +50,23 @@ TEST_F(BackupRestoreTest, RestoreGivesBackTheDataOfTheBackupAndKeepsASafetyCopy)
     EXPECT_EQ(warehouses(), 2);
 }
 
-TEST_F(BackupRestoreTest, SecondBackupOfTheDayReplacesTheFirst)
+TEST_F(BackupRestoreTest, BackupsInTheSameSecondAreTwoFilesAndTheFirstKeepsItsData)
 {
     const QString folder = m_folder.filePath(QStringLiteral("bak"));
-    backup().backup(folder, QDate(2026, 3, 15));
-    addWarehouse(QStringLiteral("后来的库"));
-    const QString file = backup().backup(folder, QDate(2026, 3, 15));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
-    db().exec(QStringLiteral("DELETE FROM T_DepotName"));
-    backup().restore(file, m_folder.filePath(QStringLiteral("safety")));
-    EXPECT_EQ(warehouses(), 1);
+    const QDateTime moment(QDate(2026, 3, 15), QTime(14, 30, 5));
+    db().exec(QStringLiteral("INSERT INTO T_Bill (BillCode, BillType, DepotName, sign) VALUES ('XS-1', '销售出库', '一号库', -1)"));
+    const QString first = backup().backup(folder, moment);
+    db().exec(QStringLiteral("DELETE FROM T_Bill"));
+    const QString second = backup().backup(folder, moment);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(second.endsWith(QStringLiteral("Kesvar_bak2026-03-15_143005_2") + backup().fileExtension()));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+    const QList<BackupFile> listed = backup().backupsIn(folder);
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_GT(listed.at(0).size, 0);
+
+    backup().restore(first, m_folder.filePath(QStringLiteral("safety")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM T_Bill")).toInt(), 1);
 }
 
 TEST_F(BackupRestoreTest, FilesThatAreNotThisProgramsDatabaseAreRefusedAndChangeNothing)

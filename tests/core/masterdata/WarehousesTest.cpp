@@ -66,17 +66,32 @@ TEST_F(DatabaseTest, WarehouseRenameIsAllOrNothing)
     EXPECT_EQ(db().scalar("SELECT DepotName FROM T_DepotStart").toString(), "A");
 }
 
-TEST_F(DatabaseTest, WarehouseAddAndDeleteTouchNothingElse)
+TEST_F(DatabaseTest, WarehouseInUseIsKeptAndAnUnusedOneIsDeleted)
 {
     Warehouses warehouses(db());
-    warehouses.add("A");
-    addBill(db(), "XC-1", "销售出库", "A", "P", false);
-    const int b = warehouses.add("B");
-    warehouses.remove(b);
-    warehouses.remove("A");
-    EXPECT_TRUE(warehouses.list().isEmpty());
-    EXPECT_EQ(billField(db(), "XC-1", "DepotName"), "A");
-    EXPECT_THROW(warehouses.remove("A"), RuleError);
+    for (const char *name : {"期初库", "单据库", "调入库", "空库", "同名库"})
+        warehouses.add(name);
+    db().exec("INSERT INTO T_DepotStart (GoodsCode, DepotName, StartNum) VALUES ('G1', '期初库', 5)");
+    addBill(db(), "XC-1", "销售出库", "单据库", "同名库", false); // a partner that carries a warehouse's name
+    addBill(db(), "DB-1", "仓库调拨", "单据库", "调入库", true);
+
+    const int idOfBills = warehouses.list().value(1, "ID").toInt();
+    EXPECT_THROW(warehouses.remove(idOfBills), RuleError);
+    for (const char *used : {"期初库", "单据库", "调入库"}) {
+        try {
+            warehouses.remove(QString::fromUtf8(used));
+            ADD_FAILURE() << used << " was deleted";
+        } catch (const RuleError &e) {
+            EXPECT_EQ(e.message(), Warehouses::InUseMessage);
+        }
+    }
+    EXPECT_EQ(warehouses.names().size(), 5);
+
+    warehouses.remove("空库");
+    warehouses.remove("同名库");
+    EXPECT_EQ(warehouses.names(), (QStringList{"期初库", "单据库", "调入库"}));
+    EXPECT_EQ(billField(db(), "XC-1", "CustName"), "同名库");
+    EXPECT_THROW(warehouses.remove("空库"), RuleError);
 }
 
 TEST_F(DatabaseTest, DictionaryEntriesByTypeCodeIgnoringCase)

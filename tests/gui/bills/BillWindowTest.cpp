@@ -168,6 +168,7 @@ TEST_F(BillWindowTest, PurchaseReceiptIsEnteredSavedApprovedAndBrowsed)
         typeInto(*window, 0, "Price", 91.256);
         typeInto(*window, 1, "Cjtype", QStringLiteral("重量"));
         typeInto(*window, 1, "weight", 1.5);
+        typeInto(*window, 2, "Number", 1); // a line with neither count nor weight is refused
         EXPECT_DOUBLE_EQ(window->currentBill().lines.at(1).price(), 3900); // the list price per ton
         EXPECT_DOUBLE_EQ(window->lineGrid()->tableModel()->value(1, "Money").toDouble(), 5850);
         // From the last cell of the last line Enter begins the next line in its code cell.
@@ -254,6 +255,7 @@ TEST_F(BillWindowTest, CancelRestoresTheBillShownBeforeAndAFailedSaveKeepsTheTyp
     chooseWarehouse(*window);
     window->pickProducts = [this](const QString &) { return products({"LW-18"}); };
     window->BT_SelGoodsClick();
+    typeInto(*window, 0, "Number", 2);
     window->SaveBillExecute();
     const QString first = window->shownBillCode();
 
@@ -272,6 +274,8 @@ TEST_F(BillWindowTest, CancelRestoresTheBillShownBeforeAndAFailedSaveKeepsTheTyp
     window->Edit_CustNameButtonClick();
     chooseWarehouse(*window);
     window->BT_SelGoodsClick();
+    typeInto(*window, 0, "Number", 1);
+    typeInto(*window, 1, "Number", 1);
     const QString typedCode = window->shownBillCode();
     m_db->exec("ALTER TABLE T_BillDetail RENAME TO T_BillDetail_away");
     window->SaveBillExecute();
@@ -333,7 +337,9 @@ TEST_F(BillWindowTest, TransferAndStockTakeLayouts)
         EXPECT_FALSE(labels.contains(QStringLiteral("往来单位")));
         EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
 
-        // The destination is the warehouse list that stands in for the partner field.
+        // The destination is the warehouse list that stands in for the partner field. (Taking stock
+        // that is not there would ask first: not the subject here.)
+        m_db->exec("UPDATE T_SoftInfo SET NegStock = '允许'");
         window->AddBillExecute();
         chooseWarehouse(*window);
         window->SaveBillExecute();
@@ -344,6 +350,9 @@ TEST_F(BillWindowTest, TransferAndStockTakeLayouts)
                 warehouseLists << combo;
         ASSERT_EQ(warehouseLists.size(), 2);
         warehouseLists.first()->setCurrentText(QStringLiteral("二号库")); // created first: the destination
+        window->pickProducts = [this](const QString &) { return products({"LW-18"}); };
+        window->BT_SelGoodsClick();
+        typeInto(*window, 0, "Number", 2);
         window->SaveBillExecute();
         ASSERT_EQ(window->state(), TFrm_AddBill::State::Browse) << m_messages.join(';').toStdString();
         const std::optional<Bill> stored = BillStore(*m_db).load(window->shownBillCode());
@@ -358,6 +367,9 @@ TEST_F(BillWindowTest, TransferAndStockTakeLayouts)
         EXPECT_FALSE(visibleLabels(*window).contains(QStringLiteral("往来单位")));
         window->AddBillExecute();
         chooseWarehouse(*window);
+        window->pickProducts = [this](const QString &) { return products({"LW-18"}); };
+        window->BT_SelGoodsClick();
+        typeInto(*window, 0, "Number", -1); // a loss
         window->SaveBillExecute();
         EXPECT_EQ(window->state(), TFrm_AddBill::State::Browse) << m_messages.join(';').toStdString();
         EXPECT_EQ(window->windowTitle(), QStringLiteral("仓库盘点单 - 共0张此类单据"));

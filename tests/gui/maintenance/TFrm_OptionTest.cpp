@@ -70,6 +70,9 @@ TEST_F(OptionDialogTest, OkStoresEverythingAndAppliesOnlyTheDecimalsAtOnce)
     auto *cost = dialog.findChild<QComboBox *>("Combo_JSFS");
     EXPECT_EQ(cost->itemText(0), QStringLiteral("移动加权平均"));
     cost->setCurrentText(QStringLiteral("先进先出"));
+    auto *negativeStock = dialog.findChild<QComboBox *>("Combo_NegStock");
+    EXPECT_EQ(negativeStock->currentText(), QStringLiteral("提示"));
+    negativeStock->setCurrentText(QStringLiteral("禁止"));
     bool decimalsChanged = false;
     bool restart = false;
     bool started = false;
@@ -91,6 +94,7 @@ TEST_F(OptionDialogTest, OkStoresEverythingAndAppliesOnlyTheDecimalsAtOnce)
     EXPECT_EQ(stored.dotNum, 0);
     EXPECT_EQ(stored.dotMon, 4);
     EXPECT_EQ(stored.cost, QStringLiteral("先进先出"));
+    EXPECT_EQ(stored.negStock, QStringLiteral("禁止"));
     EXPECT_EQ(m_session.options.dotPrice, 3);
     EXPECT_EQ(m_session.options.dotMon, 4);
     EXPECT_EQ(m_session.options.softName, before.softName);

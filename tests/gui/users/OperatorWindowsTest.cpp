@@ -90,4 +90,26 @@ TEST_F(OperatorWindowsTest, NewOperatorShowsItsRolesTemplateAndUncheckingAChildI
     EXPECT_FALSE(rows.value(1, 2).toBool());
 }
 
+TEST_F(OperatorWindowsTest, NewOperatorIsStoredAsTheTreeShowsIt)
+{
+    {
+        TFrm_UserLimit editor(m_session, TFrm_UserLimit::Kind::User, 0);
+        auto *tree = editor.findChild<QTreeWidget *>(QStringLiteral("RzCheckTree1"));
+        editor.findChild<QLineEdit *>(QStringLiteral("Edit_Name"))->setText(QStringLiteral("小赵"));
+        editor.findChild<QComboBox *>(QStringLiteral("Combo_User"))->setCurrentText(QStringLiteral("超级管理员"));
+        find(tree, QStringLiteral("1303"))->setCheckState(0, Qt::Unchecked);
+        test::ModalCatcher catcher;
+        editor.btSaveClick();
+        EXPECT_EQ(catcher.lastText(), QStringLiteral("添加操作员成功"));
+    }
+    const int id = *OperatorAccounts(*m_db).idOf(QStringLiteral("小赵"));
+    TFrm_UserLimit editor(m_session, TFrm_UserLimit::Kind::User, id);
+    auto *tree = editor.findChild<QTreeWidget *>(QStringLiteral("RzCheckTree1"));
+    EXPECT_EQ(find(tree, QStringLiteral("1303"))->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(find(tree, QStringLiteral("13"))->checkState(0), Qt::PartiallyChecked);
+    EXPECT_EQ(find(tree, QStringLiteral("1305"))->checkState(0), Qt::Checked);
+    EXPECT_FALSE(m_db->scalar(QStringLiteral("SELECT Authority FROM T_UserAuthority WHERE UserName = ? AND Code = '1303'"),
+                              {QStringLiteral("小赵")}).toBool());
+}
+
 } // namespace
