@@ -95,8 +95,11 @@ TEST_F(BillEditSessionTest, EachStateAllowsItsCommandsAndLeadsToTheNextState)
             if (row.situation != Situation::Empty)
                 storeBill(row.situation == Situation::Approved);
             auto s = session();
-            if (row.situation == Situation::Adding)
+            if (row.situation == Situation::Adding) {
                 s->add(kDay);
+                s->addProducts({product("LW-18")}, QString());
+                s->editLine(0, "Number", 2); // a bill saves only lines with a figure
+            }
             if (row.situation == Situation::Editing)
                 s->edit();
             const State from = s->state();
@@ -292,6 +295,7 @@ TEST_F(BillEditSessionTest, TheNumberFollowsTheDateUntilTheFirstSave)
     s->changeDate(QDate(2026, 3, 9));
     EXPECT_EQ(s->shownCode(), QStringLiteral("CR-2026-03-09-0001"));
     s->addProducts({product("LW-18")}, QString());
+    s->editLine(0, "Number", 2);
     s->addEmptyLine(); // begun and left without a code: not saved
     BillHeader typed = header(BillTypes::PurchaseReceipt, QStringLiteral("华东钢贸"), QDate(2026, 3, 9));
     const SaveOutcome saved = s->save(typed, kDay);
@@ -340,6 +344,7 @@ TEST_F(BillEditSessionTest, AFailedSaveKeepsTheBillBeingTyped)
     auto s = session();
     s->add(kDay);
     s->addProducts({product("LW-18")}, QString());
+    s->editLine(0, "Number", 2);
     BillHeader typed = header(BillTypes::PurchaseReceipt, QString(), kDay);
     EXPECT_THROW(s->save(typed, kDay), BillRuleError); // no partner
     EXPECT_EQ(s->state(), State::Adding);

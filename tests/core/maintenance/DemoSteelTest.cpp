@@ -36,9 +36,8 @@ std::optional<double> theoreticalTons(const QString &name, const QString &spec)
     return std::nullopt;
 }
 
-// What a steel trader's data look like, whichever generator wrote them. `mixedBases`: some lines of
-// products sold by the ton are priced per piece.
-void expectSteel(Database &db, bool mixedBases)
+// What a steel trader's data look like, whichever generator wrote them.
+void expectSteel(Database &db)
 {
     // Sizes and their theoretical weights.
     const RowSet products = db.select("SELECT GoodsCode, GoodsName, GoodsUnit, hxl FROM T_Goods");
@@ -84,7 +83,7 @@ void expectSteel(Database &db, bool mixedBases)
         "SELECT COUNT(*) FROM (SELECT GoodsCode FROM T_BillDetail GROUP BY GoodsCode"
         " HAVING SUM(CASE WHEN Cjtype = '数量' THEN 1 ELSE 0 END) > 0 AND SUM(CASE WHEN Cjtype = '数量' THEN 0 ELSE 1 END) %1) p";
     EXPECT_GT(db.scalar(QString::fromUtf8(basisCounts).arg(QStringLiteral("= 0"))).toInt(), 0);
-    EXPECT_EQ(db.scalar(QString::fromUtf8(basisCounts).arg(QStringLiteral("> 0"))).toInt() > 0, mixedBases);
+    EXPECT_GT(db.scalar(QString::fromUtf8(basisCounts).arg(QStringLiteral("> 0"))).toInt(), 0);
 
     // Every salesperson on a bill is in the dictionary.
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T_Bill WHERE UserName IS NOT NULL AND UserName <> ''"
@@ -95,7 +94,7 @@ void expectSteel(Database &db, bool mixedBases)
 TEST_F(DatabaseTest, DemoCompanyLooksLikeSteel)
 {
     DemoCompany(db()).fill(QDate(2026, 12, 11));
-    expectSteel(db(), false);
+    expectSteel(db());
 }
 
 TEST_F(DatabaseTest, DemoDataLooksLikeSteel)
@@ -109,7 +108,7 @@ TEST_F(DatabaseTest, DemoDataLooksLikeSteel)
     settings.days = 60;
     settings.lastDay = QDate(2026, 12, 11);
     ASSERT_TRUE(DemoData(db()).generate(settings));
-    expectSteel(db(), true);
+    expectSteel(db());
 }
 
 } // namespace

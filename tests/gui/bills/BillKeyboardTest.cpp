@@ -83,6 +83,8 @@ protected:
                    " ('JG-50', '角钢', '50×5', '支', 0, 95, 4050, 'JG', FALSE)");
         m_db->exec("INSERT INTO T_Custom (CustCode, CustName, barCode, gys, kh, flag) VALUES"
                    " ('G001', '江苏沙钢', 'JSSG', TRUE, FALSE, FALSE), ('K001', '华东建工', 'HDJG', FALSE, TRUE, FALSE)");
+        // The sales bills here sell from an empty stock; the negative-stock question is tested on its own.
+        m_db->exec("UPDATE T_SoftInfo SET NegStock = '允许'");
     }
 
     std::unique_ptr<TFrm_AddBill> openWindow(const QString &type)
