@@ -1,4 +1,4 @@
-#include "TestDatabase.h"
+#include "BillWindowFixture.h"
 
 #include "app/Session.h"
 #include "bills/BillEntry.h"
@@ -58,22 +58,12 @@ void waitFor(const std::function<bool()> &done)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-class BillWindowTest : public ::testing::Test
+class BillWindowTest : public test::BillWindowFixture
 {
 protected:
     void SetUp() override
     {
-        m_db = m_testDb.open();
-        m_session.db = m_db.get();
-        m_session.options.dotPrice = 2;
-        m_session.options.dotNum = 3;
-        m_session.operatorName = QStringLiteral("Admin");
-        m_session.authority = AuthorityFlags::everything();
-        m_db->exec("INSERT INTO T_DepotName (DictName, DictType) VALUES ('一号库', 'DepotName'), ('二号库', 'DepotName')");
-        m_db->exec("INSERT INTO T_Goods (GoodsCode, GoodsName, GoodsUnit, Units, hxl, Gprice, Dprice, barcode, flag) VALUES"
-                   " ('LW-18', '螺纹钢', 'Φ18', '支', 0.024, 90, 3720, 'LWG', FALSE),"
-                   " ('YG-20', '圆钢', 'Φ20', '支', 0.015, 60, 3900, 'YG', FALSE),"
-                   " ('JG-50', '角钢', '50×5', '支', 0, 95, 4050, 'JG', FALSE)");
+        BillWindowFixture::SetUp();
         m_db->exec("INSERT INTO T_Custom (CustCode, CustName, gys, kh, flag) VALUES ('G001', '江苏沙钢', TRUE, FALSE, FALSE)");
     }
 
@@ -128,9 +118,6 @@ protected:
         return nullptr;
     }
 
-    test::TestDatabase m_testDb;
-    std::unique_ptr<Database> m_db;
-    Session m_session;
     QStringList m_messages;
 };
 
