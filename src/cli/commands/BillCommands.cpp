@@ -105,7 +105,7 @@ QList<LineRequest> readLines(const QJsonArray &lines)
     return requests;
 }
 
-int saveBill(CliContext &context, const QString &source)
+int saveBill(CliContext &context, const QString &source, bool overCredit)
 {
     const QJsonObject object = readJsonObject(context, source);
     const CaseFreeObject in(object);
@@ -127,6 +127,7 @@ int saveBill(CliContext &context, const QString &source)
         if (it.key().compare(QLatin1String("lines"), Qt::CaseInsensitive) == 0)
             lines = it.value().toArray();
     request.lines = readLines(lines);
+    request.overCredit = overCredit;
 
     const SoftInfo options = Options(db).load();
     const SaveOutcome outcome = BillEntry(db, options.dotPrice, options.dotNum).save(request);
@@ -188,13 +189,16 @@ int showBill(CliContext &context, const QString &code)
     return 0;
 }
 
-int runBill(CliContext &context, const QStringList &args)
+int runBill(CliContext &context, const QStringList &arguments)
 {
+    QStringList args = arguments;
     const QString sub = args.value(0);
+    // Selling above the customer's credit limit, by an operator allowed to.
+    const bool overCredit = sub == QLatin1String("save") && args.removeAll(QStringLiteral("--over-credit")) > 0;
     if (args.size() != 2)
-        throw UsageError(QStringLiteral("usage: bill save JSON | bill show|delete|approve|unapprove CODE"));
+        throw UsageError(QStringLiteral("usage: bill save JSON [--over-credit] | bill show|delete|approve|unapprove CODE"));
     if (sub == QLatin1String("save"))
-        return saveBill(context, args.at(1));
+        return saveBill(context, args.at(1), overCredit);
     const QString code = args.at(1).trimmed();
     if (sub == QLatin1String("show"))
         return showBill(context, code);
@@ -214,7 +218,7 @@ int runBill(CliContext &context, const QStringList &args)
 }
 
 const CommandRegistration registration(
-    "bill", "bill save JSON | bill show CODE | bill delete|approve|unapprove CODE", runBill);
+    "bill", "bill save JSON [--over-credit] | bill show CODE | bill delete|approve|unapprove CODE", runBill);
 
 } // namespace
 } // namespace kesvar::cli

@@ -1,5 +1,6 @@
 #include "bills/BillActions.h"
 
+#include "accounts/CreditLimit.h"
 #include "bills/BillNumbering.h"
 #include "bills/BillStore.h"
 #include "bills/BillTypes.h"
@@ -62,12 +63,17 @@ QVariantList lineValues(const BillLine &l)
             l.hxl ? QVariant(*l.hxl) : QVariant(QMetaType(QMetaType::Double)), l.cbprice};
 }
 
-// The bill's amount as stored, for the operation log's before/after text.
+// The bill's amount as stored.
+double storedAmount(const Database &db, const QString &billCode)
+{
+    return db.scalar(QStringLiteral("SELECT COALESCE(SUM(Money), 0) FROM T_BillDetail WHERE BillCode = ?"), {billCode})
+        .toDouble();
+}
+
+// The same for the operation log's before/after text.
 QString storedTotal(const Database &db, const QString &billCode)
 {
-    return Values::plainNumber(
-        db.scalar(QStringLiteral("SELECT COALESCE(SUM(Money), 0) FROM T_BillDetail WHERE BillCode = ?"), {billCode})
-            .toDouble());
+    return Values::plainNumber(storedAmount(db, billCode));
 }
 
 } // namespace
@@ -153,9 +159,11 @@ SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
         for (const BillLine &line : outcome.bill.lines)
             PriceMemory::RememberLinePrice(m_db, partner, line.goodsCode, header.billType, line.price(),
                                            line.cjtype(), today);
-        const QString totalBefore = isNew ? QString() : storedTotal(m_db, header.billCode);
+        const double amountBefore = isNew ? 0 : storedAmount(m_db, header.billCode);
+        const QString totalBefore = Values::plainNumber(amountBefore);
         writeLines(header.billCode, outcome.bill.lines, isNew);
         BillLineCopies::refresh(m_db, header.billCode);
+        CreditLimit(m_db).check(header, amountBefore, m_overCredit);
         OperationLog(m_db).write(isNew ? OperationLog::Added : OperationLog::Edited, DataKind::Bill, header.billCode,
                                  isNew ? QStringLiteral("金额 %1").arg(storedTotal(m_db, header.billCode))
                                        : QStringLiteral("金额 %1 → %2").arg(totalBefore, storedTotal(m_db, header.billCode)));

@@ -66,7 +66,12 @@ public:
     // workstation after this one loaded the bill is never overwritten. Inside the transaction the
     // rounded bill also goes through BillValidation, and a bill that takes a warehouse below zero is
     // refused under the option "禁止" (NegativeStock), reported in the outcome under "提示".
+    // A sales delivery that takes its customer above the credit limit is refused with a
+    // CreditLimitError, unless overCredit() was given by an operator allowed to (CreditLimit).
     SaveOutcome save(const Bill &bill, bool isNew, const QDate &today = QDate::currentDate());
+
+    // The operator confirmed selling above the customer's credit limit (the next saves may).
+    void setOverCredit(bool confirmed) { m_overCredit = confirmed; }
 
     // Deletes the header and all its lines, approved or not, in one transaction. Throws RuleError
     // when there is no such bill (another workstation may have deleted it meanwhile).
@@ -92,6 +97,7 @@ private:
     Database &m_db;
     int m_pricePlaces;
     int m_quantityPlaces;
+    bool m_overCredit = false;
 };
 
 } // namespace kesvar

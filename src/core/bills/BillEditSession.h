@@ -72,6 +72,8 @@ public:
     // the stored bill in the browse state. Throws as BillActions::save does (BillRuleError for the
     // header checks), leaving the state and the typed lines as they were.
     SaveOutcome save(const BillHeader &typed, const QDate &today = QDate::currentDate());
+    // Whether the next saves sell above the customer's credit limit (the user confirmed; see CreditLimit).
+    void setOverCredit(bool confirmed) { m_overCredit = confirmed; }
     // Back to the bill shown before Add or Edit; the cached changes are dropped.
     void cancel();
     // Deletes the shown bill and shows the following one (the preceding one after the newest).
@@ -116,7 +118,12 @@ public:
     Totals totals() const;
 
 private:
-    BillActions actions() const { return BillActions(m_db, m_pricePlaces, m_quantityPlaces); }
+    BillActions actions() const
+    {
+        BillActions actions(m_db, m_pricePlaces, m_quantityPlaces);
+        actions.setOverCredit(m_overCredit);
+        return actions;
+    }
     void loadShown();
     void loadBill(const QString &billCode);
     void syncBrowser();
@@ -129,6 +136,7 @@ private:
     QString m_prefix;
     int m_pricePlaces;
     int m_quantityPlaces;
+    bool m_overCredit = false;
     AuthorityFlags m_authority;
     BillBrowser m_browser;
     State m_state = State::Browse;

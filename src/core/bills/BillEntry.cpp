@@ -28,6 +28,7 @@ SaveOutcome BillEntry::save(const BillRequest &request, const QDate &today)
     // header checks and the save are its. This entry acts for no operator of its own.
     BillEditSession session(m_db, type->name, m_pricePlaces, m_quantityPlaces);
     session.setAuthority(AuthorityFlags::everything());
+    session.setOverCredit(request.overCredit);
     if (code.isEmpty()) {
         session.add(header.addDate);
     } else {

@@ -24,6 +24,7 @@ struct BillRequest
 {
     BillHeader header; // billCode empty for a new bill, else the bill to edit
     QList<LineRequest> lines;
+    bool overCredit = false; // sell above the customer's credit limit (see CreditLimit)
 };
 
 // Enters a bill described by values: each line is completed from its product as the picker does

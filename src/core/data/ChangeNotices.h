@@ -15,6 +15,7 @@ enum class DataKind {
     Company,
     Operator,   // key: the operator name
     Options,
+    Payment,    // key: the payment number
 };
 
 // The connection's announcements of committed changes. A change noted inside a transaction is

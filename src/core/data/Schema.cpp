@@ -52,7 +52,10 @@ std::vector<TableDef> buildTables()
         text("Mobile"), text("BankName"), text("BankAccount"), text("URL", 120),
         text("Field1"), text("Field2"), text("Field3"), text("Field4"), text("Field5"),
         dbl("Field6"), dbl("Field7"), dbl("Field8"), date("Field9"), date("Field10"),
-        text("barCode"), boolean("gys"), boolean("kh"), boolean("flag")}});
+        text("barCode"), boolean("gys"), boolean("kh"), boolean("flag"),
+        // What the partner owed (positive) or was owed (negative) before the first bill; a credit
+        // limit of 0 means none.
+        since(7, dbl("OpenBalance")), since(7, dbl("CreditLimit"))}});
     t.push_back({"T_DepotName", {id("ID"), text("DictName"), text("DictType")}});
     t.push_back({"T_Other", {id("ID"), text("Name"), key("Type")}});
     t.push_back({"T_Company", {
@@ -91,6 +94,10 @@ std::vector<TableDef> buildTables()
     t.push_back({"T_OperationLog", {
         id("LogID"), moment("LogTime"), text("UserName"), text("Workstation", 100), text("Action", 20),
         text("ObjectKind", 20), text("ObjectKey", 200), text("Detail", 500)}, 3});
+    // Money received from (收款) or paid to (付款) a partner, numbered like bills.
+    t.push_back({"T_Payment", {
+        id("PayID"), text("PayCode", 30), text("Kind", 10), date("AddDate"), text("CustName", 200), dbl("Money"),
+        text("Method"), memo("memo"), text("Maker"), boolean("F_Flag"), moment("AddTime")}, 7});
     return t;
 }
 
@@ -123,6 +130,12 @@ std::vector<IndexDef> buildIndexes()
          "GoodsCode, AddDate, BillDetailID, sign, Number, weight, cbprice, Cjtype, DepotName, ToDepot", false, 4},
         // The lines of one period (a month's receipts and issues, the ledger's rows) without reading ten years.
         {"IX_BillDetail_AddDate", "T_BillDetail", "AddDate", false, 4},
+        // Partner accounts: one partner's bills and payments in date order, and each bill's amount
+        // summed from its lines without visiting them.
+        {"UX_Payment_PayCode", "T_Payment", "PayCode", true, 7},
+        {"IX_Payment_Partner", "T_Payment", "CustName, AddDate", false, 7},
+        {"IX_Bill_Partner", "T_Bill", "CustName, AddDate", false, 7},
+        {"IX_BillDetail_Amount", "T_BillDetail", "BillCode, Money", false, 7},
     };
 }
 

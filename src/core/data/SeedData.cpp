@@ -40,19 +40,25 @@ struct ClearActionSeed
 {
     const char *action;
     const char *sql;
+    int since = 1; // an upgrade from before this version appends the action
 };
 
-// Every statement ends with ";" (the initialisation runs the pieces before each one).
+// Every statement ends with ";" (the initialisation runs the pieces before each one). Partners'
+// opening balances go with the partners.
 const ClearActionSeed kClearActions[] = {
     {"业务单据", "DELETE FROM T_BillDetail;DELETE FROM T_Bill;"},
+    {"收付款单据", "DELETE FROM T_Payment;", 7},
     {"钢材资料及期初库存", "DELETE FROM T_DepotStart;DELETE FROM T_Goods;"},
     {"往来单位", "DELETE FROM T_Custom;"},
     {"历史价格记忆", "DELETE FROM T_momeryprice;"},
     {"仓库", "DELETE FROM T_DepotName;"},
     {"基础资料字典", "DELETE FROM T_Other;"},
-    {"操作日志", "DELETE FROM T_OperationLog;"}, // from schema version 3
+    {"操作日志", "DELETE FROM T_OperationLog;", 3},
 };
-constexpr int kLogClearActionSince = 3;
+
+// The authority items that came with schema version 7 (partner accounts).
+constexpr int kAccountItemsSince = 7;
+const QString kAccountItemsGroup = QStringLiteral("17");
 
 struct MappingSeed
 {
@@ -66,6 +72,9 @@ const MappingSeed kPartnerMapping[] = {
     {"BankName", "开户银行"}, {"BankAccount", "银行帐号"}, {"URL", "网址"}, {"CustType", "单位类型"},
     {"Memo", "备注"},
 };
+
+// Added to the partner mapping with schema version 7.
+const MappingSeed kPartnerAccountMapping[] = {{"OpenBalance", "期初余额"}, {"CreditLimit", "信用额度"}};
 
 const MappingSeed kProductMapping[] = {
     {"GoodsCode", "钢材编号"}, {"GoodsName", "钢材名称"}, {"GoodsUnit", "规格型号"}, {"Units", "单位"},
@@ -117,30 +126,60 @@ void SeedData::insertUsersAndAuthority()
     if (!m_db.dialect().isSqlite()) // keep the serial ahead of the explicit administrator id
         m_db.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('t_user', 'userid'), 1)"));
 
+    insertAuthorityRows(AuthorityItems::all());
+}
+
+namespace {
+
+// The role "普通用户" shows a group whose items are not all allowed as partly checked.
+int ordinaryTag(const AuthorityItem &item)
+{
+    int tag = item.ordinaryUserAllowed ? 2 : 1;
+    if (AuthorityItems::isGroup(item))
+        for (const AuthorityItem &member : AuthorityItems::all())
+            if (member.code.size() == 4 && member.code.startsWith(item.code) && !member.ordinaryUserAllowed)
+                tag = 3;
+    return tag;
+}
+
+} // namespace
+
+void SeedData::insertAuthorityRows(const std::vector<AuthorityItem> &items)
+{
     QSqlQuery system = m_db.prepare(
         QStringLiteral("INSERT INTO T_System (Code, FunctionName, Authority, Tag) VALUES (?, ?, TRUE, 2)"));
     QSqlQuery role = m_db.prepare(QStringLiteral(
         "INSERT INTO T_PartAuthority (PartName, Code, FunctionName, Authority, Tag) VALUES (?, ?, ?, ?, ?)"));
     QSqlQuery user = m_db.prepare(QStringLiteral(
-        "INSERT INTO T_UserAuthority (UserName, Code, FunctionName, Authority, Tag) VALUES (?, ?, ?, TRUE, 2)"));
+        "INSERT INTO T_UserAuthority (UserName, Code, FunctionName, Authority, Tag) VALUES (?, ?, ?, ?, ?)"));
 
-    const auto &items = AuthorityItems::all();
+    // Every role and operator gets the rows: the two seeded roles as their templates say, any other
+    // role denied until an administrator decides.
     for (const AuthorityItem &item : items)
         Database::execPrepared(system, {item.code, item.functionName});
-    for (const AuthorityItem &item : items)
-        Database::execPrepared(role, {SuperRole, item.code, item.functionName, true, 2});
-    for (const AuthorityItem &item : items) {
-        int tag = item.ordinaryUserAllowed ? 2 : 1;
-        if (AuthorityItems::isGroup(item)) {
-            // A group whose items are not all allowed shows as partly checked.
-            for (const AuthorityItem &member : items)
-                if (member.code.size() == 4 && member.code.startsWith(item.code) && !member.ordinaryUserAllowed)
-                    tag = 3;
+    QStringList roles;
+    const RowSet roleRows = m_db.select(QStringLiteral("SELECT PartName FROM T_Part ORDER BY PartID"));
+    for (int r = 0; r < roleRows.rowCount(); ++r)
+        roles << roleRows.value(r, 0).toString();
+    auto grant = [](const QString &roleName, const AuthorityItem &item) -> std::pair<bool, int> {
+        if (roleName == SuperRole)
+            return {true, 2};
+        if (roleName == OrdinaryRole)
+            return {item.ordinaryUserAllowed, ordinaryTag(item)};
+        return {false, 1};
+    };
+    for (const QString &roleName : roles)
+        for (const AuthorityItem &item : items) {
+            const auto [allowed, tag] = grant(roleName, item);
+            Database::execPrepared(role, {roleName, item.code, item.functionName, allowed, tag});
         }
-        Database::execPrepared(role, {OrdinaryRole, item.code, item.functionName, item.ordinaryUserAllowed, tag});
-    }
-    for (const AuthorityItem &item : items)
-        Database::execPrepared(user, {AdminName, item.code, item.functionName});
+    // Operators as their role's template has it; the administrator of a new database has everything.
+    const RowSet users = m_db.select(QStringLiteral("SELECT UserName, PartName FROM T_User ORDER BY UserID"));
+    for (int r = 0; r < users.rowCount(); ++r)
+        for (const AuthorityItem &item : items) {
+            const auto [allowed, tag] = grant(users.value(r, 1).toString(), item);
+            Database::execPrepared(user, {users.value(r, 0).toString(), item.code, item.functionName, allowed, tag});
+        }
 }
 
 void SeedData::insertClearActions()
@@ -154,14 +193,25 @@ void SeedData::insertClearActions()
 
 void SeedData::addRowsIntroducedAfter(int version)
 {
-    if (version >= kLogClearActionSince)
-        return;
-    const ClearActionSeed &logAction = kClearActions[std::size(kClearActions) - 1];
-    if (m_db.hasRows(QStringLiteral("SELECT 1 FROM Dict_ClearData WHERE Action = ?"), {u(logAction.action)}))
-        return;
-    const int id = m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM Dict_ClearData")).toInt();
-    m_db.exec(QStringLiteral("INSERT INTO Dict_ClearData (id, Action, SQL, F_Flag) VALUES (?, ?, ?, TRUE)"),
-              {id, u(logAction.action), QString::fromLatin1(logAction.sql)});
+    for (const ClearActionSeed &action : kClearActions) {
+        if (action.since <= version
+            || m_db.hasRows(QStringLiteral("SELECT 1 FROM Dict_ClearData WHERE Action = ?"), {u(action.action)}))
+            continue;
+        const int id = m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM Dict_ClearData")).toInt();
+        m_db.exec(QStringLiteral("INSERT INTO Dict_ClearData (id, Action, SQL, F_Flag) VALUES (?, ?, ?, TRUE)"),
+                  {id, u(action.action), QString::fromLatin1(action.sql)});
+    }
+    if (version < kAccountItemsSince) {
+        std::vector<AuthorityItem> added;
+        for (const AuthorityItem &item : AuthorityItems::all())
+            if (item.code.startsWith(kAccountItemsGroup))
+                added.push_back(item);
+        insertAuthorityRows(added);
+        QSqlQuery mapping = m_db.prepare(
+            QStringLiteral("INSERT INTO T_Import (TableName, S_Field, FieldName, F_Field) VALUES (?, ?, ?, ?)"));
+        for (const MappingSeed &m : kPartnerAccountMapping)
+            Database::execPrepared(mapping, {QStringLiteral("custom"), QString::fromLatin1(m.field), u(m.caption), u(m.caption)});
+    }
 }
 
 void SeedData::insertImportMappings()
@@ -169,6 +219,8 @@ void SeedData::insertImportMappings()
     QSqlQuery insert = m_db.prepare(
         QStringLiteral("INSERT INTO T_Import (TableName, S_Field, FieldName, F_Field) VALUES (?, ?, ?, ?)"));
     for (const MappingSeed &m : kPartnerMapping)
+        Database::execPrepared(insert, {QStringLiteral("custom"), QString::fromLatin1(m.field), u(m.caption), u(m.caption)});
+    for (const MappingSeed &m : kPartnerAccountMapping)
         Database::execPrepared(insert, {QStringLiteral("custom"), QString::fromLatin1(m.field), u(m.caption), u(m.caption)});
     for (const MappingSeed &m : kProductMapping)
         Database::execPrepared(insert, {QStringLiteral("Goods"), QString::fromLatin1(m.field), u(m.caption), u(m.caption)});

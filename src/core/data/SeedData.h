@@ -3,10 +3,12 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace kesvar {
 
 class Database;
+struct AuthorityItem;
 
 // The rows a database must hold before first use. Grid layouts (T_FieldShow) come from one JSON file
 // per grid key in the core resources, so a window that brings a new key adds its file and existing
@@ -39,6 +41,8 @@ private:
     void insertOptions();
     void insertBillTypes();
     void insertUsersAndAuthority();
+    // The items' rows of the system, of every role and of every operator.
+    void insertAuthorityRows(const std::vector<AuthorityItem> &items);
     void insertClearActions();
     void insertImportMappings();
     void insertGridLayout(const QString &resourcePath);

@@ -54,6 +54,8 @@ const FieldTable<Partner> &Partners::fields()
         {"gys", &Partner::gys, F::Bool, 0, false, true},
         {"kh", &Partner::kh, F::Bool, 0, false, true},
         {"Memo", &Partner::memo, F::Text, 0, false, true},
+        {"OpenBalance", &Partner::openBalance, F::Number, 0, false, true},
+        {"CreditLimit", &Partner::creditLimit, F::Number, 0, false, true},
         {"flag", &Partner::flag, F::Bool, 0, false, false},
     });
     return table;
@@ -128,6 +130,8 @@ void Partners::validate(const Partner &input, bool adding) const
     if (p.custName.isEmpty())
         throw ValidationError(QStringLiteral("请输入往来单位名称！!"), QStringLiteral("CustName"));
     TextLimits::require(fields().table(), fields().editableColumns(), fields().editableValues(p));
+    if (p.creditLimit && *p.creditLimit < 0)
+        throw ValidationError(QStringLiteral("信用额度不能为负数！"), QStringLiteral("CreditLimit"));
     if (adding && codes().taken(p.custCode))
         throw ValidationError::duplicate(kDuplicateCode, QStringLiteral("CustCode"));
 }

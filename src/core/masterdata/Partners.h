@@ -30,6 +30,9 @@ struct Partner
     QString address;
     QString url;
     QString memo;
+    // Signed as balances are (positive: the partner owes us); a credit limit of 0 or none is no limit.
+    std::optional<double> openBalance;
+    std::optional<double> creditLimit;
     bool flag = false; // disabled; changed only by setDisabled()
 };
 

@@ -46,6 +46,7 @@ QString OperationLog::kindText(DataKind kind)
     case DataKind::Company: return QStringLiteral("公司信息");
     case DataKind::Operator: return QStringLiteral("操作员");
     case DataKind::Options: return QStringLiteral("选项");
+    case DataKind::Payment: return QStringLiteral("收付款单");
     }
     return {};
 }

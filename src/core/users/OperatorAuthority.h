@@ -34,6 +34,16 @@ inline const QString ImportData = QStringLiteral("1606");
 inline const QString EditOptions = QStringLiteral("1607");
 inline const QString Backup = QStringLiteral("1608");
 inline const QString Restore = QStringLiteral("1609");
+inline const QString AddPayment = QStringLiteral("1701");
+inline const QString EditPayment = QStringLiteral("1702");
+inline const QString DeletePayment = QStringLiteral("1703");
+inline const QString PrintPayment = QStringLiteral("1704");
+inline const QString ApprovePayment = QStringLiteral("1705");
+inline const QString UnapprovePayment = QStringLiteral("1706");
+inline const QString PartnerBalancesReport = QStringLiteral("1707");
+inline const QString PartnerStatementReport = QStringLiteral("1708");
+inline const QString AgeingReport = QStringLiteral("1709");
+inline const QString SellOverCredit = QStringLiteral("1710");
 } // namespace Permission
 
 // "May this operator do X": the one answer for the windows, which enable a command from the

@@ -1,0 +1,138 @@
+#include "accounts/PartnerBalances.h"
+
+#include "accounts/AccountEntries.h"
+#include "data/Database.h"
+#include "data/Decimal.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace kesvar {
+
+const QStringList PartnerBalances::Columns = {QStringLiteral("CustCode"), QStringLiteral("CustName"),
+                                              QStringLiteral("OpenBalance"), QStringLiteral("debit"),
+                                              QStringLiteral("credit"), QStringLiteral("balance")};
+
+namespace {
+
+struct Movement
+{
+    double debit = 0;
+    double credit = 0;
+};
+
+// " AND <column> <= ?" with its value, or nothing for an open end.
+QString upTo(const QString &column, const QDate &asOf, QVariantList &params)
+{
+    if (!asOf.isValid())
+        return {};
+    params << asOf;
+    return QStringLiteral(" AND %1 <= ?").arg(column);
+}
+
+QVariantList bound(const QStringList &texts)
+{
+    QVariantList values;
+    for (const QString &t : texts)
+        values << t;
+    return values;
+}
+
+// Debit and credit per partner name from bills and payments, optionally of one partner.
+QHash<QString, Movement> movements(const Database &db, const QDate &asOf, const QString *onlyPartner = nullptr)
+{
+    QHash<QString, Movement> byName;
+    auto add = [&](const QString &sql, const QVariantList &params) {
+        QSqlQuery rows = db.exec(sql, params);
+        while (rows.next()) {
+            Movement &m = byName[rows.value(0).toString()];
+            m.debit += rows.value(1).toDouble();
+            m.credit += rows.value(2).toDouble();
+        }
+        Database::requireAllRowsRead(rows);
+    };
+
+    const QStringList debitTypes = AccountEntries::debitBillTypes(), creditTypes = AccountEntries::creditBillTypes();
+    QVariantList params = bound(debitTypes) + bound(creditTypes) + bound(debitTypes + creditTypes);
+    QString where = upTo(QStringLiteral("b.AddDate"), asOf, params);
+    if (onlyPartner) {
+        where += QStringLiteral(" AND b.CustName = ?");
+        params << *onlyPartner;
+    }
+    add(QStringLiteral("SELECT b.CustName, SUM(CASE WHEN b.BillType IN (?, ?) THEN d.Money ELSE 0 END),"
+                       " SUM(CASE WHEN b.BillType IN (?, ?) THEN d.Money ELSE 0 END)"
+                       " FROM T_Bill b JOIN T_BillDetail d ON d.BillCode = b.BillCode"
+                       " WHERE b.BillType IN (?, ?, ?, ?)%1 GROUP BY b.CustName").arg(where),
+        params);
+
+    params = {AccountEntries::Paid, AccountEntries::Receipt};
+    where = upTo(QStringLiteral("AddDate"), asOf, params);
+    if (onlyPartner) {
+        where += QStringLiteral(" AND CustName = ?");
+        params << *onlyPartner;
+    }
+    add(QStringLiteral("SELECT CustName, SUM(CASE WHEN Kind = ? THEN Money ELSE 0 END),"
+                       " SUM(CASE WHEN Kind = ? THEN Money ELSE 0 END) FROM T_Payment WHERE 1 = 1%1"
+                       " GROUP BY CustName").arg(where),
+        params);
+    return byName;
+}
+
+bool ofKind(PartnerKind kind, bool supplier, bool customer)
+{
+    switch (kind) {
+    case PartnerKind::Any: return true;
+    case PartnerKind::Suppliers: return supplier;
+    case PartnerKind::Customers: return customer;
+    case PartnerKind::SuppliersOrCustomers: return supplier || customer;
+    }
+    return true;
+}
+
+} // namespace
+
+RowSet PartnerBalances::report(const BalanceFilter &filter) const
+{
+    QHash<QString, Movement> moved = movements(m_db, filter.asOf);
+    const int places = AccountEntries::moneyPlaces(m_db);
+    RowSet result(Columns);
+    auto append = [&](const QString &code, const QString &name, double open, const Movement &m) {
+        if (!filter.partner.isEmpty() && !name.contains(filter.partner.trimmed(), Qt::CaseInsensitive))
+            return;
+        const double balance = Decimal::round(open + m.debit - m.credit, places);
+        if (filter.nonZeroOnly && balance == 0)
+            return;
+        result.appendRow({code, name, Decimal::round(open, places), Decimal::round(m.debit, places),
+                          Decimal::round(m.credit, places), balance});
+    };
+
+    QSqlQuery partners = m_db.exec(QStringLiteral(
+        "SELECT CustCode, CustName, COALESCE(OpenBalance, 0), COALESCE(gys, FALSE), COALESCE(kh, FALSE)"
+        " FROM T_Custom ORDER BY CustCode"));
+    while (partners.next()) {
+        const QString name = partners.value(1).toString();
+        const Movement m = moved.take(name);
+        if (ofKind(filter.kind, partners.value(3).toBool(), partners.value(4).toBool()))
+            append(partners.value(0).toString(), name, partners.value(2).toDouble(), m);
+    }
+    Database::requireAllRowsRead(partners);
+
+    if (filter.kind == PartnerKind::Any) {
+        QStringList unknown = moved.keys();
+        std::sort(unknown.begin(), unknown.end());
+        for (const QString &name : std::as_const(unknown))
+            append(QString(), name, 0, moved.value(name));
+    }
+    return result;
+}
+
+double PartnerBalances::balanceOf(const QString &custName, const QDate &asOf) const
+{
+    const Movement m = movements(m_db, asOf, &custName).value(custName);
+    const double open =
+        m_db.scalar(QStringLiteral("SELECT COALESCE(OpenBalance, 0) FROM T_Custom WHERE CustName = ?"), {custName})
+            .toDouble();
+    return Decimal::round(open + m.debit - m.credit, AccountEntries::moneyPlaces(m_db));
+}
+
+} // namespace kesvar

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "accounts/Payment.h"
+#include "data/RowSet.h"
+
+#include <optional>
+
+namespace kesvar {
+
+class Database;
+
+struct PaymentFilter
+{
+    QDate from; // inclusive; invalid: open
+    QDate to;
+    QString partner; // contained in the partner's name; empty: every partner
+    QString kind;    // empty: both kinds
+};
+
+// Reads saved payments.
+class PaymentStore
+{
+public:
+    explicit PaymentStore(const Database &db) : m_db(db) {}
+
+    std::optional<Payment> load(const QString &payCode) const;
+    // Columns PayCode, Kind, AddDate, CustName, Money, Method, memo, Maker, F_Flag; by date, then number.
+    RowSet list(const PaymentFilter &filter) const;
+    static const QStringList ListColumns;
+
+private:
+    const Database &m_db;
+};
+
+} // namespace kesvar
