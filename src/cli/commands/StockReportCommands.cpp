@@ -63,10 +63,10 @@ const ReportRegistration stock("stock",
                                 QStringLiteral("material"), QStringLiteral("origin"), QStringLiteral("grade"),
                                 QStringLiteral("location")},
                                [](CliContext &c, const ReportFilters &f) {
-                                   return withGridColumns(c, reportsOf(c).stockQuery(filterOf(f)), "viewdepot");
+                                   return ReportOutput::ofDeclared(c, reportsOf(c).stockQuery(filterOf(f)));
                                });
 const ReportRegistration alarm("alarm", {QStringLiteral("warehouse")}, [](CliContext &c, const ReportFilters &f) {
-    return withGridColumns(c, reportsOf(c).alarm(filterOf(f)), "depotwarn");
+    return ReportOutput::ofDeclared(c, reportsOf(c).alarm(filterOf(f)));
 });
 const ReportRegistration ledger("ledger", kPeriodFilters, [](CliContext &c, const ReportFilters &f) {
     return withGridColumns(c, reportsOf(c).ledger(filterOf(f)), "depotdetail");

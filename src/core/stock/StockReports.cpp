@@ -4,6 +4,7 @@
 #include "data/Decimal.h"
 #include "masterdata/Warehouses.h"
 #include "stock/ProductSlices.h"
+#include "stock/StockReportColumns.h"
 
 #include <QMap>
 #include <QSet>
@@ -27,7 +28,7 @@ public:
                                           " Goodwz, Upnum, downnum FROM T_Goods ORDER BY GoodsCode")))
     {
         for (int r = 0; r < m_rows.rowCount(); ++r)
-            m_index.insert(m_rows.value(r, 0).toString(), r);
+            m_index.insert(m_rows.value(r, QStringLiteral("GoodsCode")).toString(), r);
     }
 
     QVariant value(const QString &code, const char *column) const
@@ -97,17 +98,25 @@ RowSet StockReports::stockQuery(const StockFilter &filter) const
     const QHash<QString, StockFigures> figures = StockValuation::value(m_db, scope, m_method);
     const ProductAttributes goods(m_db);
 
-    RowSet rows({QStringLiteral("Goodscode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"),
-                 QStringLiteral("Units"), QStringLiteral("goodstype"), QStringLiteral("depotmoney"),
-                 QStringLiteral("depotnum"), QStringLiteral("avgprice"), QStringLiteral("avgnumprice"),
-                 QStringLiteral("goodscd"), QStringLiteral("goodscz"), QStringLiteral("goodwz"),
-                 QStringLiteral("depotweight")});
+    const auto &c = declared<StockQueryColumns>();
+    RowSet rows(c);
     for (const QString &code : sortedKeys(figures)) {
         const StockFigures &f = figures[code];
-        rows.appendRow({code, goods.value(code, "GoodsName"), goods.value(code, "GoodsUnit"), goods.value(code, "Units"),
-                         goods.value(code, "goodstype"), f.value, f.number, f.averagePrice(), f.averageNumPrice(),
-                         goods.value(code, "goodscd"), goods.value(code, "goodscz"), goods.value(code, "Goodwz"),
-                         f.weight});
+        RowValues row(c);
+        row[c.Goodscode] = code;
+        row[c.GoodsName] = goods.value(code, "GoodsName");
+        row[c.GoodsUnit] = goods.value(code, "GoodsUnit");
+        row[c.Units] = goods.value(code, "Units");
+        row[c.goodstype] = goods.value(code, "goodstype");
+        row[c.depotmoney] = f.value;
+        row[c.depotnum] = f.number;
+        row[c.avgprice] = f.averagePrice();
+        row[c.avgnumprice] = f.averageNumPrice();
+        row[c.goodscd] = goods.value(code, "goodscd");
+        row[c.goodscz] = goods.value(code, "goodscz");
+        row[c.goodwz] = goods.value(code, "Goodwz");
+        row[c.depotweight] = f.weight;
+        rows.appendRow(std::move(row));
     }
     return rows;
 }
@@ -116,15 +125,22 @@ RowSet StockReports::alarm(const StockFilter &filter) const
 {
     const QHash<QString, StockFigures> figures = StockValuation::average(m_db, scopeOf(filter));
     const ProductAttributes goods(m_db);
-    RowSet rows({QStringLiteral("goodscode"), QStringLiteral("goodsname"), QStringLiteral("goodsunit"),
-                 QStringLiteral("goodscz"), QStringLiteral("goodscd"), QStringLiteral("units"),
-                 QStringLiteral("depotnum"), QStringLiteral("depotweight"), QStringLiteral("Upnum"),
-                 QStringLiteral("downnum")});
+    const auto &c = declared<AlarmColumns>();
+    RowSet rows(c);
     for (const QString &code : sortedKeys(figures)) {
         const StockFigures &f = figures[code];
-        rows.appendRow({code, goods.value(code, "GoodsName"), goods.value(code, "GoodsUnit"),
-                         goods.value(code, "goodscz"), goods.value(code, "goodscd"), goods.value(code, "Units"),
-                         f.number, f.weight, goods.value(code, "Upnum"), goods.value(code, "downnum")});
+        RowValues row(c);
+        row[c.goodscode] = code;
+        row[c.goodsname] = goods.value(code, "GoodsName");
+        row[c.goodsunit] = goods.value(code, "GoodsUnit");
+        row[c.goodscz] = goods.value(code, "goodscz");
+        row[c.goodscd] = goods.value(code, "goodscd");
+        row[c.units] = goods.value(code, "Units");
+        row[c.depotnum] = f.number;
+        row[c.depotweight] = f.weight;
+        row[c.Upnum] = goods.value(code, "Upnum");
+        row[c.downnum] = goods.value(code, "downnum");
+        rows.appendRow(std::move(row));
     }
     return rows;
 }
