@@ -14,23 +14,23 @@ const ReportRegistration balances(
         BalanceFilter filter;
         filter.asOf = filters.date(QStringLiteral("date"), QDate::currentDate());
         filter.partner = filters.text(QStringLiteral("partner"));
-        return ReportOutput{PartnerBalances(context.db()).report(filter), {}};
+        return ReportOutput::ofDeclared(context, PartnerBalances(context.db()).report(filter));
     });
 
 const ReportRegistration statement(
     "statement", {"partner", "from", "to"}, [](CliContext &context, const ReportFilters &filters) {
         if (filters.text(QStringLiteral("partner")).trimmed().isEmpty())
             throw UsageError(QStringLiteral("statement needs --partner NAME"));
-        return ReportOutput{PartnerStatement(context.db())
-                                .report(filters.text(QStringLiteral("partner")),
-                                        filters.date(QStringLiteral("from"), ReportFilters::monthStart()),
-                                        filters.date(QStringLiteral("to"), QDate::currentDate())),
-                            {}};
+        return ReportOutput::ofDeclared(
+            context, PartnerStatement(context.db())
+                         .report(filters.text(QStringLiteral("partner")),
+                                 filters.date(QStringLiteral("from"), ReportFilters::monthStart()),
+                                 filters.date(QStringLiteral("to"), QDate::currentDate())));
     });
 
 const ReportRegistration ageing("ageing", {"date"}, [](CliContext &context, const ReportFilters &filters) {
-    return ReportOutput{ReceivableAgeing(context.db()).report(filters.date(QStringLiteral("date"), QDate::currentDate())),
-                        {}};
+    return ReportOutput::ofDeclared(
+        context, ReceivableAgeing(context.db()).report(filters.date(QStringLiteral("date"), QDate::currentDate())));
 });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
+#include "NamedReports.h"
+#include "accounts/AccountPrintJobs.h"
 #include "bills/AmountInCapitals.h"
 #include "masterdata/Partners.h"
 #include "masterdata/Products.h"
@@ -44,7 +46,9 @@ QString takePdfFile(QStringList &args)
 int runPrint(CliContext &context, const QStringList &arguments)
 {
     const QString usage = QStringLiteral("usage: print bill CODE --pdf FILE | print products --pdf FILE | print partners --pdf FILE"
-                                         " | print ledger|summary --pdf FILE [filters]");
+                                         " | print ledger|summary --pdf FILE [filters]"
+                                         " | print statement --partner NAME [--from D] [--to D] --pdf FILE"
+                                         " | print payment CODE --pdf FILE");
     QStringList args = arguments;
     const QString file = takePdfFile(args);
     const QString what = args.value(0);
@@ -61,6 +65,17 @@ int runPrint(CliContext &context, const QStringList &arguments)
         job = report::ReportJob::partners(folder, Partners(context.db()).list());
     else if (what == QLatin1String("ledger") || what == QLatin1String("summary"))
         job = stockPrintJob(context, what, args.mid(1));
+    else if (what == QLatin1String("payment") && args.size() == 2)
+        job = AccountPrintJobs::payment(context.db(), folder, args.at(1));
+    else if (what == QLatin1String("statement")) {
+        const ReportFilters filters(what, {QStringLiteral("partner"), QStringLiteral("from"), QStringLiteral("to")},
+                                    args.mid(1));
+        if (filters.text(QStringLiteral("partner")).trimmed().isEmpty())
+            throw UsageError(QStringLiteral("print statement needs --partner NAME"));
+        job = AccountPrintJobs::statement(context.db(), folder, filters.text(QStringLiteral("partner")),
+                                          filters.date(QStringLiteral("from"), ReportFilters::monthStart()),
+                                          filters.date(QStringLiteral("to"), QDate::currentDate()));
+    }
     else
         throw UsageError(usage);
 
@@ -70,7 +85,9 @@ int runPrint(CliContext &context, const QStringList &arguments)
 }
 
 const CommandRegistration capitals("capitals", "capitals AMOUNT", runCapitals);
-const CommandRegistration print("print", "print bill CODE --pdf FILE | print products|partners --pdf FILE | print ledger|summary --pdf FILE [filters]", runPrint);
+const CommandRegistration print("print", "print bill CODE --pdf FILE | print products|partners --pdf FILE | print ledger|summary --pdf FILE [filters]"
+                                         " | print statement --partner NAME [--from D] [--to D] --pdf FILE | print payment CODE --pdf FILE",
+                                runPrint);
 
 } // namespace
 } // namespace kesvar::cli

@@ -1,5 +1,6 @@
 #include "accounts/AccountTotals.h"
 
+#include "accounts/AccountColumns.h"
 #include "accounts/AccountEntries.h"
 #include "accounts/PartnerBalances.h"
 #include "data/Decimal.h"
@@ -13,10 +14,9 @@ Totals asOf(const Database &db, const QDate &date)
     BalanceFilter filter;
     filter.asOf = date;
     const RowSet balances = PartnerBalances(db).report(filter);
-    const int column = balances.columnIndex(QStringLiteral("balance"));
     Totals totals;
     for (int r = 0; r < balances.rowCount(); ++r) {
-        const double balance = balances.value(r, column).toDouble();
+        const double balance = balances.value(r, declared<BalanceColumns>().balance).toDouble();
         (balance > 0 ? totals.receivable : totals.payable) += std::abs(balance);
     }
     const int places = AccountEntries::moneyPlaces(db);

@@ -1,5 +1,6 @@
 #include "accounts/PartnerBalances.h"
 
+#include "accounts/AccountColumns.h"
 #include "accounts/AccountEntries.h"
 #include "data/Database.h"
 #include "data/Decimal.h"
@@ -8,10 +9,6 @@
 #include <algorithm>
 
 namespace kesvar {
-
-const QStringList PartnerBalances::Columns = {QStringLiteral("CustCode"), QStringLiteral("CustName"),
-                                              QStringLiteral("OpenBalance"), QStringLiteral("debit"),
-                                              QStringLiteral("credit"), QStringLiteral("balance")};
 
 namespace {
 
@@ -95,15 +92,22 @@ RowSet PartnerBalances::report(const BalanceFilter &filter) const
 {
     QHash<QString, Movement> moved = movements(m_db, filter.asOf);
     const int places = AccountEntries::moneyPlaces(m_db);
-    RowSet result(Columns);
+    const auto &c = declared<BalanceColumns>();
+    RowSet result(c);
     auto append = [&](const QString &code, const QString &name, double open, const Movement &m) {
         if (!filter.partner.isEmpty() && !name.contains(filter.partner.trimmed(), Qt::CaseInsensitive))
             return;
         const double balance = Decimal::round(open + m.debit - m.credit, places);
         if (filter.nonZeroOnly && balance == 0)
             return;
-        result.appendRow({code, name, Decimal::round(open, places), Decimal::round(m.debit, places),
-                          Decimal::round(m.credit, places), balance});
+        RowValues row(c);
+        row[c.CustCode] = code;
+        row[c.CustName] = name;
+        row[c.OpenBalance] = Decimal::round(open, places);
+        row[c.debit] = Decimal::round(m.debit, places);
+        row[c.credit] = Decimal::round(m.credit, places);
+        row[c.balance] = balance;
+        result.appendRow(std::move(row));
     };
 
     QSqlQuery partners = m_db.exec(QStringLiteral(

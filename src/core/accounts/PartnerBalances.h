@@ -27,10 +27,10 @@ class PartnerBalances
 public:
     explicit PartnerBalances(const Database &db) : m_db(db) {}
 
-    // Columns CustCode, CustName, OpenBalance, debit (what raised the balance), credit (what lowered
-    // it), balance = OpenBalance + debit - credit; by code, then name; rounded to the money places.
+    // BalanceColumns: CustCode, CustName, OpenBalance, debit (what raised the balance), credit (what
+    // lowered it), balance = OpenBalance + debit - credit; by code, then name; rounded to the money
+    // places.
     RowSet report(const BalanceFilter &filter) const;
-    static const QStringList Columns;
 
     // One partner's balance as of a day (invalid: everything saved), by partner name.
     double balanceOf(const QString &custName, const QDate &asOf = {}) const;

@@ -1,5 +1,6 @@
 #include "accounts/PartnerStatement.h"
 
+#include "accounts/AccountColumns.h"
 #include "accounts/AccountEntries.h"
 #include "accounts/PartnerBalances.h"
 #include "data/Database.h"
@@ -7,9 +8,6 @@
 
 namespace kesvar {
 
-const QStringList PartnerStatement::Columns = {QStringLiteral("adddate"), QStringLiteral("billcode"),
-                                               QStringLiteral("kind"), QStringLiteral("debit"),
-                                               QStringLiteral("credit"), QStringLiteral("balance")};
 const QString PartnerStatement::OpeningRow = QStringLiteral("期初余额");
 const QString PartnerStatement::ClosingRow = QStringLiteral("期末余额");
 
@@ -53,8 +51,20 @@ RowSet PartnerStatement::report(const QString &custName, const QDate &from, cons
                        " ORDER BY 1, 5, 6")
             .arg(period.arg(QStringLiteral("b.")), period.arg(QString()));
 
-    RowSet result(Columns);
-    result.appendRow({from.isValid() ? QVariant(from) : QVariant(), QString(), OpeningRow, 0.0, 0.0, opening});
+    const auto &c = declared<StatementColumns>();
+    RowSet result(c);
+    auto append = [&](const QVariant &date, const QString &code, const QString &kind, double debit, double credit,
+                      double balance) {
+        RowValues row(c);
+        row[c.adddate] = date;
+        row[c.billcode] = code;
+        row[c.kind] = kind;
+        row[c.debit] = debit;
+        row[c.credit] = credit;
+        row[c.balance] = balance;
+        result.appendRow(std::move(row));
+    };
+    append(from.isValid() ? QVariant(from) : QVariant(), QString(), OpeningRow, 0.0, 0.0, opening);
     double balance = opening, debits = 0, credits = 0;
     QSqlQuery rows = m_db.exec(sql, params);
     while (rows.next()) {
@@ -66,17 +76,18 @@ RowSet PartnerStatement::report(const QString &custName, const QDate &from, cons
         debits += debit;
         credits += credit;
         balance = Decimal::round(balance + debit - credit, places);
-        result.appendRow({rows.value(0).toDate(), rows.value(1).toString(), kind, debit, credit, balance});
+        append(rows.value(0).toDate(), rows.value(1).toString(), kind, debit, credit, balance);
     }
     Database::requireAllRowsRead(rows);
-    result.appendRow({to.isValid() ? QVariant(to) : QVariant(), QString(), ClosingRow, Decimal::round(debits, places),
-                      Decimal::round(credits, places), balance});
+    append(to.isValid() ? QVariant(to) : QVariant(), QString(), ClosingRow, Decimal::round(debits, places),
+           Decimal::round(credits, places), balance);
     return result;
 }
 
 double PartnerStatement::closingBalance(const RowSet &statement)
 {
-    return statement.isEmpty() ? 0 : statement.value(statement.rowCount() - 1, QStringLiteral("balance")).toDouble();
+    return statement.isEmpty() ? 0
+                               : statement.value(statement.rowCount() - 1, declared<StatementColumns>().balance).toDouble();
 }
 
 } // namespace kesvar

@@ -1,13 +1,9 @@
 #include "accounts/PaymentStore.h"
 
+#include "accounts/AccountColumns.h"
 #include "data/Database.h"
 
 namespace kesvar {
-
-const QStringList PaymentStore::ListColumns = {
-    QStringLiteral("PayCode"), QStringLiteral("Kind"), QStringLiteral("AddDate"),
-    QStringLiteral("CustName"), QStringLiteral("Money"), QStringLiteral("Method"),
-    QStringLiteral("memo"), QStringLiteral("Maker"), QStringLiteral("F_Flag")};
 
 std::optional<Payment> PaymentStore::load(const QString &payCode) const
 {
@@ -51,10 +47,11 @@ RowSet PaymentStore::list(const PaymentFilter &filter) const
         where += QStringLiteral(" AND Kind = ?");
         params << filter.kind;
     }
-    return m_db.select(QStringLiteral("SELECT PayCode, Kind, AddDate, CustName, Money, Method, memo, Maker,"
-                                      " COALESCE(F_Flag, FALSE) FROM T_Payment") + where
-                           + QStringLiteral(" ORDER BY AddDate, PayCode"),
-                       params, ListColumns);
+    QSqlQuery rows = m_db.exec(QStringLiteral("SELECT PayCode, Kind, AddDate, CustName, Money, Method, memo, Maker,"
+                                              " COALESCE(F_Flag, FALSE) FROM T_Payment")
+                                   + where + QStringLiteral(" ORDER BY AddDate, PayCode"),
+                               params);
+    return RowSet::fromQuery(rows, declared<PaymentColumns>());
 }
 
 } // namespace kesvar

@@ -24,9 +24,8 @@ public:
     explicit PaymentStore(const Database &db) : m_db(db) {}
 
     std::optional<Payment> load(const QString &payCode) const;
-    // Columns PayCode, Kind, AddDate, CustName, Money, Method, memo, Maker, F_Flag; by date, then number.
+    // PaymentColumns, by date, then number.
     RowSet list(const PaymentFilter &filter) const;
-    static const QStringList ListColumns;
 
 private:
     const Database &m_db;

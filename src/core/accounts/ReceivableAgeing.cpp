@@ -1,5 +1,6 @@
 #include "accounts/ReceivableAgeing.h"
 
+#include "accounts/AccountColumns.h"
 #include "accounts/AccountEntries.h"
 #include "accounts/PartnerBalances.h"
 #include "data/Database.h"
@@ -10,10 +11,6 @@
 #include <array>
 
 namespace kesvar {
-
-const QStringList ReceivableAgeing::Columns = {
-    QStringLiteral("CustName"), QStringLiteral("balance"), QStringLiteral("d0_30"),
-    QStringLiteral("d31_60"), QStringLiteral("d61_90"), QStringLiteral("d90_")};
 
 namespace {
 
@@ -63,36 +60,42 @@ RowSet ReceivableAgeing::report(const QDate &asOfDay) const
     const QHash<QString, QList<Raised>> raised = raisedByDay(m_db, asOf);
     const int places = AccountEntries::moneyPlaces(m_db);
 
-    RowSet result(Columns);
+    const auto &b = declared<BalanceColumns>();
+    const auto &c = declared<AgeingColumns>();
+    RowSet result(c);
     for (int r = 0; r < balances.rowCount(); ++r) {
-        const double balance = balances.value(r, QStringLiteral("balance")).toDouble();
+        const double balance = balances.value(r, b.balance).toDouble();
         if (balance <= 0)
             continue;
-        const QString name = balances.value(r, QStringLiteral("CustName")).toString();
-        const double open = balances.value(r, QStringLiteral("OpenBalance")).toDouble();
+        const QString name = balances.value(r, b.CustName).toString();
+        const double open = balances.value(r, b.OpenBalance).toDouble();
         QList<Raised> entries = raised.value(name);
         if (open > 0)
             entries.append({QDate(), open});
         // Oldest first; the opening balance (no date) sorts before every day.
         std::sort(entries.begin(), entries.end(), [](const Raised &a, const Raised &b) { return a.date < b.date; });
 
-        double settling = balances.value(r, QStringLiteral("credit")).toDouble() + (open < 0 ? -open : 0);
+        double settling = balances.value(r, b.credit).toDouble() + (open < 0 ? -open : 0);
         std::array<double, 4> buckets{};
         for (const Raised &entry : std::as_const(entries)) {
             const double settled = std::min(settling, entry.amount);
             settling -= settled;
             buckets[size_t(bucketOf(entry.date, asOf))] += entry.amount - settled;
         }
-        QVariantList row{name, balance};
         // Each bucket rounded, the oldest takes what rounding left, so that they add up to the balance.
         double rest = balance;
-        for (size_t b = 0; b < 3; ++b) {
-            buckets[b] = Decimal::round(buckets[b], places);
-            rest -= buckets[b];
-            row << buckets[b];
+        for (size_t i = 0; i < 3; ++i) {
+            buckets[i] = Decimal::round(buckets[i], places);
+            rest -= buckets[i];
         }
-        row << Decimal::round(rest, places);
-        result.appendRow(row);
+        RowValues row(c);
+        row[c.CustName] = name;
+        row[c.balance] = balance;
+        row[c.d0_30] = buckets[0];
+        row[c.d31_60] = buckets[1];
+        row[c.d61_90] = buckets[2];
+        row[c.d90_] = Decimal::round(rest, places);
+        result.appendRow(std::move(row));
     }
     return result;
 }

@@ -17,10 +17,9 @@ class ReceivableAgeing
 public:
     explicit ReceivableAgeing(const Database &db) : m_db(db) {}
 
-    // Columns CustName, balance, d0_30, d31_60, d61_90, d90_ (ages in days up to `asOf`),
+    // AgeingColumns: CustName, balance, d0_30, d31_60, d61_90, d90_ (ages in days up to `asOf`),
     // the buckets adding up to the balance; by code, then name. An invalid `asOf` means today.
     RowSet report(const QDate &asOf) const;
-    static const QStringList Columns;
 
 private:
     const Database &m_db;

@@ -1,5 +1,7 @@
 #include "grid/GridDefaults.h"
 
+#include "accounts/AccountColumns.h"
+
 #include "data/DbError.h"
 #include "stock/StockReportColumns.h"
 
@@ -28,7 +30,8 @@ const QString kLayoutFolder = QStringLiteral(":/core/resources/fieldshow");
 // The declared reports and lists that a stored grid shows.
 QList<const ColumnSet *> declaredGrids()
 {
-    return {&declared<StockQueryColumns>(), &declared<AlarmColumns>()};
+    return {&declared<StockQueryColumns>(), &declared<AlarmColumns>(), &declared<BalanceColumns>(),
+            &declared<StatementColumns>(), &declared<AgeingColumns>(), &declared<PaymentColumns>()};
 }
 
 GridLayout readLayoutFile(const QString &path)

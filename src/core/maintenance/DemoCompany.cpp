@@ -1,5 +1,9 @@
 #include "maintenance/DemoCompany.h"
 
+#include "accounts/AccountColumns.h"
+#include "accounts/AccountEntries.h"
+#include "accounts/PartnerBalances.h"
+#include "accounts/PaymentActions.h"
 #include "bills/BillActions.h"
 #include "bills/BillEntry.h"
 #include "bills/BillTypes.h"
@@ -99,6 +103,7 @@ void DemoCompany::fill(const QDate &today)
     Transaction tx(m_db);
     addMasterData();
     addBills(today);
+    addAccounts(today);
     tx.commit();
 }
 
@@ -257,6 +262,49 @@ void DemoCompany::addBills(const QDate &today)
             if (date < today.addDays(-14))
                 actions.setApproved(saved.bill.header.billCode, true);
         }
+    }
+}
+
+void DemoCompany::addAccounts(const QDate &today)
+{
+    // One customer and one supplier carried balances over from before the first bill.
+    const QString update = QStringLiteral("UPDATE T_Custom SET %1 = ? WHERE CustName = ?");
+    m_db.exec(update.arg(QStringLiteral("OpenBalance")), {50000, u(kPartners[4].name)});
+    m_db.exec(update.arg(QStringLiteral("OpenBalance")), {-80000, u(kPartners[0].name)});
+
+    // On the tenth of each month partners settle about two thirds of what stood open, by bank transfer.
+    const auto &c = declared<BalanceColumns>();
+    PaymentActions payments(m_db);
+    const QDate first = today.addDays(-90);
+    for (QDate day(first.year(), first.month(), 10); day <= today; day = day.addMonths(1)) {
+        if (day < first)
+            continue;
+        BalanceFilter filter;
+        filter.asOf = day;
+        const RowSet balances = PartnerBalances(m_db).report(filter);
+        for (int r = 0; r < balances.rowCount(); ++r) {
+            const double balance = balances.value(r, c.balance).toDouble();
+            const double settled = std::round(std::abs(balance) * 2 / 3 / 1000) * 1000;
+            if (settled <= 0)
+                continue;
+            Payment p;
+            p.kind = balance > 0 ? AccountEntries::Receipt : AccountEntries::Paid;
+            p.addDate = day;
+            p.custName = balances.value(r, c.CustName).toString();
+            p.money = settled;
+            p.method = u("银行转账");
+            p.maker = QStringLiteral("Admin");
+            const Payment saved = payments.save(p, true);
+            if (day < today.addDays(-14))
+                payments.setApproved(saved.payCode, true);
+        }
+    }
+
+    // Two customers buy against a credit limit, set with room above what they owe today.
+    for (const PartnerSeed *customer : {&kPartners[5], &kPartners[6]}) {
+        const double owed = PartnerBalances(m_db).balanceOf(u(customer->name));
+        m_db.exec(update.arg(QStringLiteral("CreditLimit")),
+                  {std::ceil((std::max(owed, 0.0) + 100000) / 100000) * 100000, u(customer->name)});
     }
 }
 

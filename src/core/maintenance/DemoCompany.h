@@ -20,6 +20,7 @@ public:
 private:
     void addMasterData();
     void addBills(const QDate &today);
+    void addAccounts(const QDate &today);
 
     Database &m_db;
 };

@@ -10,6 +10,7 @@
 #include "masterdata/QuickCode.h"
 #include "masterdata/Warehouses.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
@@ -62,7 +63,7 @@ public:
         addSalespeople();
         addPartners();
         addOpeningStock();
-        return addBills(progress);
+        return addBills(progress) && addPayments();
     }
 
 private:
@@ -134,16 +135,20 @@ private:
     {
         const QSet<QString> codes = existing(QStringLiteral("SELECT CustCode FROM T_Custom"));
         QSqlQuery insert = m_db.prepare(QStringLiteral(
-            "INSERT INTO T_Custom (CustCode, CustName, Contact, Tel, CustType, barCode, gys, kh, flag)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, FALSE)"));
+            "INSERT INTO T_Custom (CustCode, CustName, Contact, Tel, CustType, barCode, gys, kh, OpenBalance,"
+            " CreditLimit, flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, FALSE)"));
         for (int i = 1; m_partners.size() < m_s.partners; ++i) {
             const QString code = QStringLiteral("SJ%1").arg(i, 5, 10, QLatin1Char('0'));
             if (codes.contains(code))
                 continue;
             const bool supplier = i % 4 == 0;
             const QString name = (supplier ? u("钢材供应商%1有限公司") : u("建筑工程客户%1有限公司")).arg(i);
+            // Every fifth partner brought a balance from before; every tenth customer has a credit limit.
+            const double opening = i % 5 == 0 ? (supplier ? -1.0 : 1.0) * 1000 * (10 + m_random.bounded(200)) : 0.0;
+            const double limit = !supplier && i % 10 == 1 ? 1000000.0 * (1 + m_random.bounded(5)) : 0.0;
             Database::execPrepared(insert, {code, name, u("联系人%1").arg(i), QStringLiteral("0512-%1").arg(5800000 + i),
-                                            supplier ? u("供应商") : u("客户"), QuickCode(name), supplier, !supplier});
+                                            supplier ? u("供应商") : u("客户"), QuickCode(name), supplier, !supplier,
+                                            opening, limit});
             (supplier ? m_suppliers : m_customers).append(name);
             m_partners.append({name});
         }
@@ -178,6 +183,34 @@ private:
         if (*it >= BillNumbering::MaxPerDay)
             return {};
         return stem + QLatin1Char('-') + BillNumbering::PadSequence(QString::number(++*it));
+    }
+
+    // One payment for every ten bills: customers pay, suppliers are paid, on the days bills fall on.
+    bool addPayments()
+    {
+        const int count = m_s.bills / 10;
+        const BillNumbering::CodeColumn codes{QStringLiteral("T_Payment"), QStringLiteral("PayCode")};
+        QHash<QString, int> sequence;
+        QSqlQuery insert = m_db.prepare(QStringLiteral(
+            "INSERT INTO T_Payment (PayCode, Kind, AddDate, CustName, Money, Method, memo, Maker, F_Flag, AddTime)"
+            " VALUES (?, ?, ?, ?, ?, ?, '', ?, FALSE, ?)"));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (int i = 0; i < count; ++i) {
+            const bool receipt = m_random.bounded(3) != 0;
+            const QString &partner = pick(receipt ? m_customers : m_suppliers);
+            const QDate date = m_s.lastDay.addDays(-int(m_random.bounded(qMax(1, m_s.days))));
+            const QString stem = BillNumbering::stem(receipt ? u("SK") : u("FK"), date);
+            auto it = sequence.find(stem);
+            if (it == sequence.end())
+                it = sequence.insert(stem, BillNumbering::highestSequence(m_db, stem, codes));
+            if (*it >= BillNumbering::MaxPerDay)
+                continue;
+            const QString code = stem + QLatin1Char('-') + BillNumbering::PadSequence(QString::number(++*it));
+            const double money = 1000.0 * (5 + m_random.bounded(300));
+            Database::execPrepared(insert, {code, receipt ? u("收款") : u("付款"), date, partner, money, u("银行转账"),
+                                            u("Admin"), now});
+        }
+        return true;
     }
 
     bool addBills(const DemoData::Progress &progress)

@@ -83,6 +83,8 @@ ReportJob ReportJob::sample(Database &db, const DataFolder &folder, ReportKind k
     case ReportKind::Partners: return partners(folder, Partners(db).list());
     case ReportKind::StockLedger: return forRows(folder, kind, QStringLiteral("DD"), RowSet());
     case ReportKind::StockSummary: return forRows(folder, kind, QStringLiteral("DC"), RowSet());
+    case ReportKind::Statement: return forRows(folder, kind, QStringLiteral("AS"), RowSet());
+    case ReportKind::Payment: return forRows(folder, kind, QStringLiteral("P"), RowSet());
     }
     return {};
 }

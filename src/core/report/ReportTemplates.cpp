@@ -12,7 +12,8 @@ namespace kesvar::report::ReportTemplates {
 
 namespace {
 const ReportKind AllKinds[] = {ReportKind::Bill, ReportKind::Partners, ReportKind::Products,
-                               ReportKind::StockLedger, ReportKind::StockSummary};
+                               ReportKind::StockLedger, ReportKind::StockSummary, ReportKind::Statement,
+                               ReportKind::Payment};
 
 QString shippedPath(ReportKind kind)
 {
@@ -29,6 +30,8 @@ QString baseName(ReportKind kind)
     case ReportKind::Products: return QStringLiteral("fr_Goods");
     case ReportKind::StockLedger: return QStringLiteral("Fr_DepotDetail");
     case ReportKind::StockSummary: return QStringLiteral("Fr_DepotCount");
+    case ReportKind::Statement: return QStringLiteral("fr_Statement");
+    case ReportKind::Payment: return QStringLiteral("fr_Payment");
     }
     return {};
 }

@@ -17,6 +17,8 @@ enum class ReportKind {
     Products,     // fr_Goods: "G" = the product list
     StockLedger,  // Fr_DepotDetail: "DD"
     StockSummary, // Fr_DepotCount: "DC"
+    Statement,    // fr_Statement: "AS" = a partner's statement
+    Payment,      // fr_Payment: "P" = one payment (the receipt voucher)
 };
 
 namespace ReportTemplates {

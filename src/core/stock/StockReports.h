@@ -31,6 +31,9 @@ class StockReports
 public:
     StockReports(Database &db, CostMethod method) : m_db(db), m_method(method) {}
 
+    // The connection the reports read (a window's query thread has its own).
+    Database &database() const { return m_db; }
+
     // Stock query: per product with movements up to `date` (Goodscode, GoodsName, GoodsUnit, Units,
     // goodstype, depotmoney, depotnum, avgprice, avgnumprice, goodscd, goodscz, goodwz,
     // depotweight), valued by the costing method; under first in, first out only products with

@@ -20,6 +20,7 @@ const std::vector<GovernedEntry> &all()
         {"Menu_UserList", "1601"}, {"Menu_OperationLog", "1601"}, {"Menu_ClearData", "1602"}, {"Menu_ChangePass", "1603"}, {"Menu_Relogin", "1604"},
         {"Sub_ReportDesign", "1605"}, {"Sub_DataImport", "1606"}, {"Menu_Option", "1607"}, {"Menu_Backup", "1608"},
         {"Menu_Restore", "1609"},
+        {"Menu_Balances", "1707"}, {"Menu_Statement", "1708"}, {"Menu_Ageing", "1709"},
         // navigation chart, page "仓库管理"
         {"fcImageBtn21", "1401"}, {"fcImageBtn20", "1402"}, {"fcImageBtn22", "1403"}, {"fcImageBtn23", "1404"},
         {"fcImageBtn24", "1405"}, {"fcImageBtn25", "1406"},

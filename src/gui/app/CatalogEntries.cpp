@@ -1,3 +1,7 @@
+#include "accounts/TFrm_Ageing.h"
+#include "accounts/TFrm_Balances.h"
+#include "accounts/TFrm_Payment.h"
+#include "accounts/TFrm_Statement.h"
 #include "app/AppHome.h"
 #include "app/Session.h"
 #include "app/TFrm_Main.h"
@@ -172,6 +176,10 @@ void registerWindows(WindowCatalog &catalog)
     catalog.addModal("TFrm_UserCount", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_UserCount>(m, owner, v.value(0)); });
     catalog.addModal("TFrm_R_BillDetail", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_R_BillDetail>(m, owner, v.value(0)); });
     catalog.addModal("TFrm_SalePH", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_SalePH(m.session(), owner).exec(); });
+    catalog.addModal("TFrm_Payment", [](TFrm_Main &m, QWidget *owner, const QStringList &) { openPaymentWindow(owner, m.session()); });
+    addStockWindow<TFrm_Balances>(catalog, "TFrm_Balances");
+    addStockWindow<TFrm_Statement>(catalog, "TFrm_Statement");
+    addStockWindow<TFrm_Ageing>(catalog, "TFrm_Ageing");
 }
 
 // The shared commands act on the window that shows them.

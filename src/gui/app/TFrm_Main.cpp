@@ -220,6 +220,8 @@ void TFrm_Main::buildMenus()
         if (type.separatorAfter)
             bills->addSeparator();
     }
+    bills->addSeparator();
+    addItem(bills, QStringLiteral("收付款单"), QStringLiteral("Menu_Payment"), modal(QStringLiteral("TFrm_Payment")));
 
     QMenu *stock = bar->addMenu(QStringLiteral("仓库维护"));
     addItem(stock, QStringLiteral("单据查询"), QStringLiteral("Menu_AllBill"), modal(QStringLiteral("TFrm_AllBill")))
@@ -255,6 +257,10 @@ void TFrm_Main::buildMenus()
                     QString::fromLatin1(sub.prefix) + modes[i], modal(QString::fromLatin1(sub.windowClass), {modes[i]}));
     }
     addItem(stats, QStringLiteral("钢材销售排行"), QStringLiteral("Menu_SalePH"), modal(QStringLiteral("TFrm_SalePH")));
+    stats->addSeparator();
+    addItem(stats, QStringLiteral("往来余额"), QStringLiteral("Menu_Balances"), child(QStringLiteral("TFrm_Balances")));
+    addItem(stats, QStringLiteral("往来对账单"), QStringLiteral("Menu_Statement"), child(QStringLiteral("TFrm_Statement")));
+    addItem(stats, QStringLiteral("应收账龄"), QStringLiteral("Menu_Ageing"), child(QStringLiteral("TFrm_Ageing")));
 
     QMenu *chart = bar->addMenu(QStringLiteral("导航图"));
     QAction *navigate = addItem(chart, QStringLiteral("导航"), QStringLiteral("Menu_Navigate"), child(QStringLiteral("TFrm_mainchild")));

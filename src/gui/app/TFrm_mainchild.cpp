@@ -225,6 +225,9 @@ QWidget *TFrm_mainchild::buildBillsPage()
     bottom->addWidget(buttons.value(BillTypes::StockTake));
     bottom->addSpacing(24);
     bottom->addWidget(buttons.value(BillTypes::Transfer));
+    bottom->addSpacing(24);
+    bottom->addWidget(pictureButton(QStringLiteral("fcImageBtn40"), QStringLiteral("收付款单"), QStringLiteral("bill-in"),
+                                    [this] { m_main.openModal(QStringLiteral("TFrm_Payment"), {}, this); }));
     bottom->addStretch(1);
     grid->addLayout(bottom, 3, 0, 1, 5);
     return page;

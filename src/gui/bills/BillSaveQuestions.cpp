@@ -1,5 +1,6 @@
 #include "bills/BillSaveQuestions.h"
 
+#include "accounts/CreditLimit.h"
 #include "bills/BillValidation.h"
 #include "bills/NegativeStock.h"
 #include "maintenance/Options.h"
@@ -28,6 +29,11 @@ bool BillSaveQuestions::confirm(QWidget *parent, Database &db, const Bill &bill,
         return true;
     const QList<StockShortfall> shortfalls = NegativeStock(db).shortfalls(bill);
     return shortfalls.isEmpty() || askYes(parent, NegativeStock::question(shortfalls));
+}
+
+bool BillSaveQuestions::confirmOverCredit(QWidget *parent, const QString &refusal)
+{
+    return askYes(parent, CreditLimit::question(refusal));
 }
 
 } // namespace kesvar::gui

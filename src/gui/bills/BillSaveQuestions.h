@@ -17,6 +17,9 @@ namespace kesvar::gui {
 // (listed with their stock before and after). False when the user answers No to either.
 namespace BillSaveQuestions {
 bool confirm(QWidget *parent, Database &db, const Bill &bill, const QDate &today = QDate::currentDate());
+// Asked when core refused a sales delivery above the customer's credit limit and the operator may
+// sell above it: true when the user answers Yes (the save is then repeated with the override).
+bool confirmOverCredit(QWidget *parent, const QString &refusal);
 }
 
 } // namespace kesvar::gui

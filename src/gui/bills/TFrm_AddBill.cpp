@@ -1,5 +1,6 @@
 #include "bills/TFrm_AddBill.h"
 
+#include "accounts/CreditLimit.h"
 #include "app/LogCategories.h"
 #include "app/Session.h"
 #include "app/WindowPlacement.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -264,7 +266,15 @@ void TFrm_AddBill::SaveBillExecute()
         return;
     SaveOutcome outcome;
     try {
-        outcome = m_edit.save(bill.header);
+        try {
+            outcome = m_edit.save(bill.header);
+        } catch (const CreditLimitError &e) {
+            if (!e.overridable() || !BillSaveQuestions::confirmOverCredit(this, e.message()))
+                throw;
+            m_edit.setOverCredit(true);
+            const auto once = qScopeGuard([this] { m_edit.setOverCredit(false); });
+            outcome = m_edit.save(bill.header);
+        }
     } catch (const BillRuleError &e) {
         inform(e.message());
         switch (e.field()) {

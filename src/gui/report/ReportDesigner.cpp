@@ -180,6 +180,8 @@ QString ReportDesigner::defaultDataset() const
     case ReportKind::Products: return QStringLiteral("G");
     case ReportKind::StockLedger: return QStringLiteral("DD");
     case ReportKind::StockSummary: return QStringLiteral("DC");
+    case ReportKind::Statement: return QStringLiteral("AS");
+    case ReportKind::Payment: return QStringLiteral("P");
     }
     return {};
 }

@@ -69,6 +69,8 @@ TEST(ReportTemplates, ShippedLayoutsAreInstalledWithoutReplacingTheUsersOwn)
         {ReportKind::Products, "fr_Goods.json", 297, 210, "G"},
         {ReportKind::StockLedger, "Fr_DepotDetail.json", 297, 210, "DD"},
         {ReportKind::StockSummary, "Fr_DepotCount.json", 297, 210, "DC"},
+        {ReportKind::Statement, "fr_Statement.json", 210, 297, "AS"},
+        {ReportKind::Payment, "fr_Payment.json", 210, 140, "P"},
     };
     QTemporaryDir dir;
     const DataFolder folder(dir.filePath("home"));
