@@ -63,7 +63,7 @@ TEST_F(OperatorWindowsTest, NewOperatorShowsItsRolesTemplateAndUncheckingAChildI
         EXPECT_EQ(tree->topLevelItemCount(), 0);
         editor.findChild<QLineEdit *>(QStringLiteral("Edit_Name"))->setText(QStringLiteral(" 小张 "));
         editor.findChild<QComboBox *>(QStringLiteral("Combo_User"))->setCurrentText(QStringLiteral("普通用户"));
-        ASSERT_EQ(tree->topLevelItemCount(), 7);
+        ASSERT_EQ(tree->topLevelItemCount(), 8);
         EXPECT_EQ(find(tree, QStringLiteral("16"))->checkState(0), Qt::PartiallyChecked);
         EXPECT_EQ(find(tree, QStringLiteral("1601"))->checkState(0), Qt::Unchecked);
         test::ModalCatcher catcher;
