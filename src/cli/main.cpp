@@ -101,13 +101,14 @@ int main(int argc, char *argv[])
                            options.user);
         return command->handler(context, options.rest.mid(1));
     } catch (const UsageError &e) {
-        err << e.text() << Qt::endl;
+        err << e.message() << Qt::endl;
         return 2;
     } catch (const RuleError &e) {
         err << e.message() << Qt::endl;
         return 1;
-    } catch (const DbError &e) {
-        err << e.text() << Qt::endl;
+    } catch (const Error &e) {
+        // the database's and the system's failures
+        err << e.message() << Qt::endl;
         return 3;
     } catch (const std::exception &e) {
         err << QString::fromUtf8(e.what()) << Qt::endl;

@@ -41,7 +41,7 @@ int runExport(CliContext &context, const QStringList &args)
     try {
         GridExport::write(args.at(1), list.rows, list.columns, Options(context.db()).load());
     } catch (const XlsxWriteError &e) {
-        throw UsageError(e.text());
+        throw UsageError(e.message());
     }
     return 0;
 }

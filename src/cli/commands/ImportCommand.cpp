@@ -27,7 +27,7 @@ int runImport(CliContext &context, const QStringList &args)
     try {
         sheet = SpreadsheetReader::read(args.at(1));
     } catch (const SpreadsheetError &e) {
-        throw UsageError(e.text());
+        throw UsageError(e.message());
     }
     Database &db = context.db();
     const QList<MappingRow> mapping =

@@ -17,7 +17,7 @@ DatabaseBackup backupOf(CliContext &context)
 // The window's message on the first line, the reason on the next (exit status 1).
 [[noreturn]] void refuse(const MaintenanceError &e)
 {
-    throw RuleError(e.message() + QLatin1Char('\n') + e.reason());
+    throw RuleError(e.message() + QLatin1Char('\n') + e.detail());
 }
 
 int runBackup(CliContext &context, const QStringList &args)

@@ -259,24 +259,18 @@ void BillActions::requireEditable(const QString &billCode) const
         throw RuleError(kAlreadyApproved);
 }
 
-bool BillActions::canApprove(const QString &billCode) const
+bool BillActions::exists(const QString &billCode) const
 {
-    const auto approved = approvedFlag(billCode);
-    if (!approved)
-        return false;
-    if (*approved)
-        throw RuleError(kAlreadyApproved);
-    return true;
+    return approvedFlag(billCode).has_value();
 }
 
-bool BillActions::canUnapprove(const QString &billCode) const
+void BillActions::requireApprovable(const QString &billCode, bool approve) const
 {
     const auto approved = approvedFlag(billCode);
     if (!approved)
-        return false;
-    if (!*approved)
-        throw RuleError(kNotApproved);
-    return true;
+        throw RuleError(notFoundMessage(billCode));
+    if (*approved == approve)
+        throw RuleError(approve ? kAlreadyApproved : kNotApproved);
 }
 
 void BillActions::setApproved(const QString &billCode, bool approved)
@@ -288,11 +282,8 @@ void BillActions::setApproved(const QString &billCode, bool approved)
         {approved, billCode, !approved});
     if (update.numRowsAffected() == 0) {
         // Approved (unapproved) by another workstation since the question was asked: the check
-        // throws that reason. Otherwise the bill is gone.
-        if (approved)
-            canApprove(billCode);
-        else
-            canUnapprove(billCode);
+        // throws that reason, or that the bill is gone.
+        requireApprovable(billCode, approved);
         throw RuleError(notFoundMessage(billCode));
     }
     OperationLog(m_db).write(approved ? OperationLog::Approved : OperationLog::Unapproved, DataKind::Bill, billCode);

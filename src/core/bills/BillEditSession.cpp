@@ -270,7 +270,10 @@ bool BillEditSession::needsApprovalQuestion(bool approve) const
         throw RuleError(noAuthorityMessage(command));
     if (!allows(command))
         return false;
-    return approve ? actions().canApprove(shownCode()) : actions().canUnapprove(shownCode());
+    if (!actions().exists(shownCode()))
+        return false;
+    actions().requireApprovable(shownCode(), approve);
+    return true;
 }
 
 void BillEditSession::setApproved(bool approve)

@@ -4,6 +4,7 @@
 #include "app/DataFolder.h"
 #include "app/GuiApplication.h"
 #include "app/HelpLinks.h"
+#include "app/LogCategories.h"
 #include "app/LogFile.h"
 #include "app/Session.h"
 #include "app/StartUp.h"
@@ -57,9 +58,10 @@ int runApplication(int argc, char *argv[])
     std::unique_ptr<AppHome> folderSettings;
     try {
         folderSettings = std::make_unique<AppHome>(folder);
-    } catch (const DbError &e) {
+    } catch (const Error &e) {
+        qCCritical(lcApp).noquote() << "start-up failed:" << e.logText();
         splash.close();
-        GuiApplication::showUncaughtError(QStringLiteral("错误"), e.text());
+        GuiApplication::showUncaughtError(QStringLiteral("错误"), e.message());
         return 1;
     }
     AppHome &home = *folderSettings;
@@ -69,7 +71,7 @@ int runApplication(int argc, char *argv[])
         return 1;
     HelpLinks::installedHelpFile(home.folder());
 
-    // Until the event loop runs, nothing else catches an engine error (an unreadable T_User or
+    // Until the event loop runs, nothing else catches an error (an unreadable T_User or
     // T_SoftInfo): report it the standard way and end instead of aborting.
     try {
         Session session;
@@ -89,9 +91,10 @@ int runApplication(int argc, char *argv[])
             main.setGeometry(screen->availableGeometry());
         main.showMaximized();
         return app.exec();
-    } catch (const DbError &e) {
+    } catch (const Error &e) {
+        qCCritical(lcApp).noquote() << "start-up failed:" << e.logText();
         splash.close();
-        GuiApplication::showUncaughtError(QStringLiteral("错误"), e.text());
+        GuiApplication::showUncaughtError(QStringLiteral("错误"), e.message());
         return 1;
     }
 }

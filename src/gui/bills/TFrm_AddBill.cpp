@@ -38,11 +38,9 @@ TFrm_AddBill *g_current = nullptr;
 // The user reads the system's message; the engine's own words go to the log.
 void logEngineError(const char *action, const QString &billCode, const std::exception &error)
 {
-    if (const auto *engine = dynamic_cast<const DbError *>(&error))
-        qCWarning(lcBills).noquote() << "bill" << action << billCode << "refused by the engine, code"
-                                     << engine->nativeCode() << ":" << engine->text();
-    else
-        qCWarning(lcBills).noquote() << "bill" << action << billCode << "failed:" << error.what();
+    const auto *known = dynamic_cast<const Error *>(&error);
+    qCWarning(lcBills).noquote() << "bill" << action << billCode << "failed:"
+                                 << (known ? known->logText() : QString::fromLocal8Bit(error.what()));
 }
 
 } // namespace
@@ -413,11 +411,9 @@ void TFrm_AddBill::Button2Click()
     ImportedLines imported;
     try {
         imported = m_edit.importLines(SpreadsheetReader::read(file), partnerKey());
-    } catch (const SpreadsheetError &e) {
-        inform(e.text());
-        return;
-    } catch (const DbError &e) {
-        inform(e.text());
+    } catch (const Error &e) {
+        qCWarning(lcBills).noquote() << "line import from" << file << "failed:" << e.logText();
+        inform(e.message());
         return;
     }
     m_lines->refresh();

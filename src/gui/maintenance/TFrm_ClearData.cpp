@@ -74,12 +74,10 @@ void TFrm_ClearData::Btn_OKClick()
                                  .run(ticked, backup, DatabaseBackup::backupFolder(m_session.home->config()));
         message = DataInitialisation::SucceededMessage + QStringLiteral("\n") + DatabaseBackup::BackupSucceededMessage
             + file;
-    } catch (const MaintenanceError &e) {
-        // Without a backup nothing is cleared.
-        message = e.message();
-        details = e.reason();
     } catch (const RuleError &e) {
+        // Without a backup (MaintenanceError) nothing is cleared; the detail says why.
         message = e.message();
+        details = e.detail();
     }
     QApplication::restoreOverrideCursor();
     QMessageBox box(QMessageBox::Information, QStringLiteral("确认"), message, QMessageBox::Ok, this);

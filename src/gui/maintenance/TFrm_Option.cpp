@@ -1,8 +1,8 @@
 #include "maintenance/TFrm_Option.h"
 
 #include "app/AppHome.h"
+#include "app/ErrorBox.h"
 #include "app/Session.h"
-#include "data/DbError.h"
 #include "maintenance/Options.h"
 
 #include <QComboBox>
@@ -122,15 +122,8 @@ void TFrm_Option::Btn_OkClick()
     info.dotMon = SpinEdit3->value();
     info.cost = Combo_JSFS->currentText();
     info.negStock = Combo_NegStock->currentText();
-    try {
-        options.save(info);
-    } catch (const RuleError &e) {
-        QMessageBox::information(this, QStringLiteral("警告"), e.message());
+    if (!ErrorBox::run(this, [&] { options.save(info); }))
         return;
-    } catch (const DbError &e) {
-        QMessageBox::critical(this, QStringLiteral("错误"), e.text());
-        return;
-    }
     // Only the decimals change for this run; title and costing method wait for the next start. The
     // negative-stock rule is read by every save, so it holds at once.
     m_session.options.takeDecimalsFrom(info);

@@ -1,5 +1,6 @@
 #include "masterdata/MasterEditor.h"
 
+#include "app/ErrorBox.h"
 #include "data/DbError.h"
 #include "masterdata/MasterDataDialogs.h"
 #include "masterdata/RecordCursor.h"
@@ -117,11 +118,8 @@ bool MasterEditor::TB_SaveClick()
             MasterDataDialogs::warn(this, e.message());
         focusColumn(e.column());
         return false;
-    } catch (const RuleError &e) {
-        MasterDataDialogs::warn(this, e.message());
-        return false;
-    } catch (const DbError &e) {
-        MasterDataDialogs::inform(this, e.text());
+    } catch (const Error &e) {
+        ErrorBox::show(this, e, ErrorBox::Failure::AsNotice);
         return false;
     }
     const QString code = m_codeBox->text().trimmed();

@@ -97,7 +97,7 @@ TEST_F(BackupRestoreTest, FilesThatAreNotThisProgramsDatabaseAreRefusedAndChange
             ADD_FAILURE() << "restored " << file.toStdString();
         } catch (const MaintenanceError &e) {
             EXPECT_EQ(e.message(), QStringLiteral("数据恢复失败!"));
-            EXPECT_FALSE(e.reason().isEmpty());
+            EXPECT_FALSE(e.detail().isEmpty());
         }
         EXPECT_TRUE(db().isConnected());
         EXPECT_EQ(warehouses(), 1);

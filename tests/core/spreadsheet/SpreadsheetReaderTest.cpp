@@ -27,7 +27,7 @@ QString errorOf(const QByteArray &content, const QString &fileName)
     try {
         SpreadsheetReader::read(content, fileName);
     } catch (const SpreadsheetError &e) {
-        return e.text();
+        return e.message();
     }
     return {};
 }
