@@ -1,11 +1,14 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
 #include "app/DataFolder.h"
+#include "app/LogCategories.h"
+#include "app/LogFile.h"
 #include "data/DbError.h"
 #include "render/GuiSupport.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -97,8 +100,12 @@ int main(int argc, char *argv[])
         if (!command)
             throw UsageError(QStringLiteral("unknown command \"%1\"\n").arg(options.rest.first())
                              + CommandRegistry::instance().helpText());
-        CliContext context(DataFolder::resolve(options.home, QCoreApplication::applicationDirPath()), options.format,
-                           options.user);
+        const QString home = DataFolder::resolve(options.home, QCoreApplication::applicationDirPath());
+        // Standard error carries only the command's own texts; the subsystems' messages go to the
+        // data folder's log (nowhere before `init` has made the folder).
+        if (!LogFile::install(home, LogFile::DefaultLimit, LogFile::DefaultKeep, LogFile::Quiet))
+            QLoggingCategory::setFilterRules(QStringLiteral("kesvar.*=false"));
+        CliContext context(home, options.format, options.user);
         return command->handler(context, options.rest.mid(1));
     } catch (const UsageError &e) {
         err << e.message() << Qt::endl;
@@ -108,6 +115,7 @@ int main(int argc, char *argv[])
         return 1;
     } catch (const Error &e) {
         // the database's and the system's failures
+        qCWarning(lcApp).noquote() << "command failed:" << e.logText();
         err << e.message() << Qt::endl;
         return 3;
     } catch (const std::exception &e) {

@@ -1,6 +1,7 @@
 #include "data/SchemaBuilder.h"
 
 #include "app/LogCategories.h"
+#include "app/TimedStep.h"
 #include "data/BillLineCopies.h"
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -124,8 +125,10 @@ void SchemaBuilder::prepare()
         throw DbError(QStringLiteral("the database was made by a newer program (schema version %1, this "
                                      "program knows %2)").arg(installed).arg(Schema::CurrentVersion));
     if (installed == 0) {
+        TimedStep step(lcData, QStringLiteral("creating the database at schema version %1").arg(Schema::CurrentVersion));
         createAt(Schema::CurrentVersion);
     } else if (installed < Schema::CurrentVersion) {
+        TimedStep step(lcData, QStringLiteral("schema upgrade from version %1 to %2").arg(installed).arg(Schema::CurrentVersion));
         ensureCaseInsensitiveType();
         Transaction tx(m_db);
         if (installed < 6)

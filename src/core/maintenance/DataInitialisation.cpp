@@ -1,5 +1,7 @@
 #include "maintenance/DataInitialisation.h"
 
+#include "app/LogCategories.h"
+#include "app/TimedStep.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Transaction.h"
@@ -40,6 +42,7 @@ QStringList DataInitialisation::statementsOf(const QString &sql)
 QString DataInitialisation::run(const QStringList &actions, DatabaseBackup &backup, const QString &backupFolder)
 {
     OperatorAuthority::require(m_db, Permission::ClearData);
+    TimedStep step(lcMaintenance, QStringLiteral("data initialisation (%1)").arg(actions.join(QStringLiteral(", "))));
     const QString backupPath = backup.backup(backupFolder);
     try {
         Transaction tx(m_db);
@@ -58,8 +61,9 @@ QString DataInitialisation::run(const QStringList &actions, DatabaseBackup &back
         OperationLog(m_db).write(OperationLog::Initialised, QStringLiteral("数据库"), done.join(QStringLiteral("、")),
                                  QStringLiteral("初始化前的备份: %1").arg(backupPath));
         tx.commit();
-    } catch (const DbError &) {
-        throw RuleError(FailedMessage);
+    } catch (const DbError &e) {
+        qCWarning(lcMaintenance).noquote() << "data initialisation failed, nothing cleared:" << e.logText();
+        throw RuleError(FailedMessage, e.message());
     }
     // Windows showing cleared data refresh as they would after any other committed change.
     for (DataKind kind : {DataKind::Bill, DataKind::Product, DataKind::Partner, DataKind::Warehouse,

@@ -2,6 +2,7 @@
 
 #include "app/DataFolder.h"
 #include "app/LogCategories.h"
+#include "app/TimedStep.h"
 #include "data/ConfigIni.h"
 #include "data/Database.h"
 #include "data/Schema.h"
@@ -217,6 +218,7 @@ QString DatabaseBackup::backup(const QString &folder, const QDateTime &moment)
 {
     // Data initialisation backs up through here too, so it needs this authority as well.
     OperatorAuthority::require(m_db, Permission::Backup);
+    TimedStep step(lcMaintenance, QStringLiteral("backup into %1").arg(folder));
     try {
         if (folder.trimmed().isEmpty() || !QDir().mkpath(folder))
             throw SystemError(QStringLiteral("cannot create the folder \"%1\"").arg(folder));
@@ -310,6 +312,7 @@ void DatabaseBackup::checkRestorable(const QString &file, const QString *sqliteC
 QString DatabaseBackup::restore(const QString &file, const QString &safetyFolder)
 {
     OperatorAuthority::require(m_db, Permission::Restore);
+    TimedStep step(lcMaintenance, QStringLiteral("restore from %1").arg(file));
     QString safety;
     try {
         if (m_db.dialect().isSqlite()) {
@@ -409,6 +412,7 @@ void DatabaseBackup::restorePostgres(const QString &file)
 
 void DatabaseBackup::compact()
 {
+    TimedStep step(lcMaintenance, QStringLiteral("compaction"));
     try {
         if (m_db.dialect().isSqlite()) {
             m_db.exec(QStringLiteral("VACUUM"));

@@ -1,5 +1,7 @@
 #include "stats/BusinessStats.h"
 
+#include "app/LogCategories.h"
+#include "app/TimedStep.h"
 #include "bills/BillTypes.h"
 #include "data/Database.h"
 #include "data/DbError.h"
@@ -184,6 +186,7 @@ QString groupSums(const QStringList &types, const QStringList &names, QVariantLi
 
 RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const SummaryFilter &filter) const
 {
+    TimedStep step(lcStats, QStringLiteral("report BusinessStats::summary"), TimedStep::SlowOnly);
     const SummaryShape shape = shapeOf(subject);
     // The three groups of the mode: first, second and both together.
     QStringList first, second;
@@ -265,6 +268,7 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
 
 RowSet BusinessStats::detail(StatsMode mode, const DetailFilter &filter) const
 {
+    TimedStep step(lcStats, QStringLiteral("report BusinessStats::detail"), TimedStep::SlowOnly);
     Conditions lines(m_db.dialect());
     lines.addTypes(QStringLiteral("billtype"), typesOf(mode));
     lines.addStartsWith(QStringLiteral("goodstype"), filter.grade);
@@ -281,6 +285,7 @@ RowSet BusinessStats::detail(StatsMode mode, const DetailFilter &filter) const
 
 RowSet BusinessStats::ranking(const RankingFilter &filter) const
 {
+    TimedStep step(lcStats, QStringLiteral("report BusinessStats::ranking"), TimedStep::SlowOnly);
     Conditions lines(m_db.dialect());
     lines.addTypes(QStringLiteral("billtype"), typesOf(StatsMode::Sales));
     lines.add(QStringLiteral("adddate >= ?"), {filter.from});

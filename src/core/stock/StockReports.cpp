@@ -1,5 +1,7 @@
 #include "stock/StockReports.h"
 
+#include "app/LogCategories.h"
+#include "app/TimedStep.h"
 #include "data/Database.h"
 #include "data/Decimal.h"
 #include "masterdata/Warehouses.h"
@@ -86,6 +88,7 @@ QDate StockReports::boundingDate(const QDate &asOf) const
 
 RowSet StockReports::stockQuery(const StockFilter &filter) const
 {
+    TimedStep step(lcStock, QStringLiteral("report StockReports::stockQuery"), TimedStep::SlowOnly);
     MovementScope scope = scopeOf(filter);
     scope.to = boundingDate(filter.date);
     scope.nameContains = filter.name;
@@ -114,6 +117,7 @@ RowSet StockReports::stockQuery(const StockFilter &filter) const
 
 RowSet StockReports::alarm(const StockFilter &filter) const
 {
+    TimedStep step(lcStock, QStringLiteral("report StockReports::alarm"), TimedStep::SlowOnly);
     const QHash<QString, StockFigures> figures = StockValuation::average(m_db, scopeOf(filter));
     const ProductAttributes goods(m_db);
     RowSet rows({QStringLiteral("goodscode"), QStringLiteral("goodsname"), QStringLiteral("goodsunit"),
@@ -140,6 +144,7 @@ AlarmLevel StockReports::alarmLevel(double stock, const QVariant &lower, const Q
 
 RowSet StockReports::ledger(const StockFilter &filter) const
 {
+    TimedStep step(lcStock, QStringLiteral("report StockReports::ledger"), TimedStep::SlowOnly);
     // At cost throughout, so that opening + movements = closing in count, weight and value; a
     // movement's own price and amount stand beside its cost.
     const MovementScope before = openingScope(filter);
@@ -202,6 +207,7 @@ RowSet StockReports::ledger(const StockFilter &filter) const
 
 RowSet StockReports::summary(const StockFilter &filter) const
 {
+    TimedStep step(lcStock, QStringLiteral("report StockReports::summary"), TimedStep::SlowOnly);
     const MovementScope before = openingScope(filter);
     MovementScope in = periodScope(filter);
     in.from = filter.from;
