@@ -1,6 +1,7 @@
 #include "app/TFrm_Main.h"
 
 #include "app/AppHome.h"
+#include "app/BillTypeEntries.h"
 #include "app/HelpLinks.h"
 #include "app/Icons.h"
 #include "app/Session.h"
@@ -215,9 +216,10 @@ void TFrm_Main::buildMenus()
     addItem(basic, QStringLiteral("公司信息"), QStringLiteral("Menu_Company"), modal(QStringLiteral("TFrm_Company")));
 
     QMenu *bills = bar->addMenu(QStringLiteral("业务单据"));
-    for (const BillTypeInfo &type : BillTypes::all()) {
-        addItem(bills, type.menuCaption, type.menuEntry, modal(QStringLiteral("TFrm_AddBill"), {type.name, type.direction}));
-        if (type.separatorAfter)
+    for (const BillTypeEntry &entry : BillTypeEntries::all()) {
+        const BillTypeInfo &type = *BillTypes::find(entry.typeName);
+        addItem(bills, entry.menuCaption, entry.menuEntry, modal(QStringLiteral("TFrm_AddBill"), {type.name, type.direction}));
+        if (entry.separatorAfter)
             bills->addSeparator();
     }
 

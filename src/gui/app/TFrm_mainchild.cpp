@@ -1,5 +1,6 @@
 #include "app/TFrm_mainchild.h"
 
+#include "app/BillTypeEntries.h"
 #include "app/Icons.h"
 #include "app/Session.h"
 #include "app/TFrm_Main.h"
@@ -205,9 +206,11 @@ QWidget *TFrm_mainchild::buildBillsPage()
         {BillTypes::Transfer, QStringLiteral("transfer")},       {BillTypes::StockTake, QStringLiteral("stocktake")},
     };
     QHash<QString, QToolButton *> buttons;
-    for (const BillTypeInfo &type : BillTypes::all())
-        buttons.insert(type.name, pictureButton(type.chartEntry, type.chartCaption, icons.value(type.name),
+    for (const BillTypeInfo &type : BillTypes::all()) {
+        const BillTypeEntry &entry = BillTypeEntries::of(type.name);
+        buttons.insert(type.name, pictureButton(entry.chartEntry, entry.chartCaption, icons.value(type.name),
                                                 [this, &type] { openBill(type); }));
+    }
     // The purchase side left of the stock picture, the sales side right of it.
     const struct { const QString &type; int row, column; } placements[] = {
         {BillTypes::PurchaseReceipt, 0, 0}, {BillTypes::PurchaseReturn, 1, 0}, {BillTypes::OtherReceipt, 2, 0},

@@ -385,17 +385,19 @@ TEST_F(MainWindowTest, EveryBillEntryHandsOverItsTypeAndDirection)
 {
     struct Case
     {
-        const char *menuEntry, *chartButton, *type, *direction;
+        const char *menuEntry, *chartButton, *type, *direction, *caption;
     };
     const Case cases[] = {
-        {"Menu_Bill_CR", "fcImageBtn9", "采购入库", "入库"},  {"Menu_Bill_CT", "fcImageBtn10", "采购退货", "出库"},
-        {"Menu_Bill_XC", "fcImageBtn6", "销售出库", "出库"},  {"Menu_Bill_XT", "fcImageBtn7", "销售退货", "入库"},
-        {"Menu_Bill_QR", "fcImageBtn11", "其它入库", "入库"}, {"Menu_Bill_QC", "fcImageBtn8", "其它出库", "出库"},
-        {"Menu_Bill_DB", "fcImageBtn39", "仓库调拨", "出库"}, {"Menu_Bill_PD", "fcImageBtn19", "仓库盘点", "入库"},
+        {"Menu_Bill_CR", "fcImageBtn9", "采购入库", "入库", "采购入库"},  {"Menu_Bill_CT", "fcImageBtn10", "采购退货", "出库", "采购退货"},
+        {"Menu_Bill_XC", "fcImageBtn6", "销售出库", "出库", "销售出库"},  {"Menu_Bill_XT", "fcImageBtn7", "销售退货", "入库", "销售退货"},
+        {"Menu_Bill_QR", "fcImageBtn11", "其它入库", "入库", "其他入库"}, {"Menu_Bill_QC", "fcImageBtn8", "其它出库", "出库", "其他出库"},
+        {"Menu_Bill_DB", "fcImageBtn39", "仓库调拨", "出库", "仓库调拨"}, {"Menu_Bill_PD", "fcImageBtn19", "仓库盘点", "入库", "仓库盘点"},
     };
     chart()->showPage(2);
     for (const Case &c : cases) {
         m_opened.clear();
+        // the menu says "其他" where the type name says "其它"
+        EXPECT_EQ(entry(c.menuEntry)->text(), QString::fromUtf8(c.caption)) << c.menuEntry;
         entry(c.menuEntry)->trigger();
         chart()->button(QString::fromLatin1(c.chartButton))->click();
         const QStringList pair{QString::fromUtf8(c.type), QString::fromUtf8(c.direction)};
