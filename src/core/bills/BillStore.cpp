@@ -67,7 +67,7 @@ QList<BillLine> BillStore::lines(const QString &billCode) const
 
 QStringList BillStore::codesOfType(const QString &billType) const
 {
-    QSqlQuery query = m_db.exec(
+    QSqlQuery query = m_db.read(
         QStringLiteral("SELECT BillCode FROM T_Bill WHERE BillType = ? ORDER BY AddDate, BillCode"), {billType});
     QStringList codes;
     while (query.next())

@@ -49,7 +49,7 @@ TEST_F(ParallelWorkTest, AFailingPartIsReportedAfterTheOthersEnded)
         QMutex lock;
         EXPECT_THROW(ParallelWork::run(db(), 3,
                                        [&](const Database &connection, int part) {
-                                           connection.exec(part == failing ? QStringLiteral("SELECT * FROM no_such_table")
+                                           connection.read(part == failing ? QStringLiteral("SELECT * FROM no_such_table")
                                                                            : QStringLiteral("SELECT 1"));
                                            QMutexLocker locked(&lock);
                                            ended.insert(part);
