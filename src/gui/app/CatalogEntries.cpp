@@ -177,8 +177,9 @@ void registerWindows(WindowCatalog &catalog)
 // The shared commands act on the window that shows them.
 void bindCommandHandlers(TFrm_Main &m)
 {
-    setBillCommandActions({command(m, "AddBill"), command(m, "EditBill"), command(m, "DelBill"), command(m, "SaveBill"),
-                           command(m, "CheckBill"), command(m, "UnCheckBill"), command(m, "Print")});
+    setBillCommandActions({.add = command(m, "AddBill"), .edit = command(m, "EditBill"), .remove = command(m, "DelBill"),
+                           .print = command(m, "Print"), .save = command(m, "SaveBill"),
+                           .approve = command(m, "CheckBill"), .unapprove = command(m, "UnCheckBill")});
     QObject::connect(command(m, "Print"), &QAction::triggered, &m, [&m] {
         if (TFrm_AddBill *bill = TFrm_AddBill::current(); bill && !bill->shownBillCode().isEmpty())
             printBill(bill, m.session(), bill->shownBillCode());

@@ -27,13 +27,11 @@ namespace kesvar::gui {
 
 namespace {
 
-BillCommandActions &registeredActions()
+SharedActions &registeredActions()
 {
-    static BillCommandActions actions;
+    static SharedActions actions;
     return actions;
 }
-
-TFrm_AddBill *g_current = nullptr;
 
 // The user reads the system's message; the engine's own words go to the log.
 void logEngineError(const char *action, const QString &billCode, const std::exception &error)
@@ -45,7 +43,7 @@ void logEngineError(const char *action, const QString &billCode, const std::exce
 
 } // namespace
 
-void setBillCommandActions(const BillCommandActions &actions) { registeredActions() = actions; }
+void setBillCommandActions(const SharedActions &actions) { registeredActions() = actions; }
 
 void openBillWindow(QWidget *parent, Session &session, const QString &billType, const QString &direction,
                     const QString &billCode)
@@ -102,16 +100,9 @@ TFrm_AddBill::TFrm_AddBill(Session &session, const QString &billTypeName, const 
     layout->addWidget(m_lines->grid(), 1);
     layout->addWidget(m_header->bottomRow());
     WindowPlacement::manage(this, session, QSize(1200, 760)); // twenty lines in view where the screen has room
-    g_current = this;
 }
 
-TFrm_AddBill::~TFrm_AddBill()
-{
-    if (g_current == this)
-        g_current = nullptr;
-}
-
-TFrm_AddBill *TFrm_AddBill::current() { return g_current; }
+TFrm_AddBill::~TFrm_AddBill() = default;
 
 DataGrid *TFrm_AddBill::lineGrid() const { return m_lines->grid(); }
 
@@ -119,13 +110,13 @@ QToolButton *TFrm_AddBill::commandButton(Command command) const { return m_toolb
 
 void TFrm_AddBill::setLocateCode(const QString &code) { m_locateCode = code; }
 
-void TFrm_AddBill::bindCommands(const BillCommandActions &actions)
+void TFrm_AddBill::bindCommands(const SharedActions &actions)
 {
     m_shared = actions;
     const std::pair<QAction *, void (TFrm_AddBill::*)()> bindings[] = {
-        {actions.addBill, &TFrm_AddBill::AddBillExecute},     {actions.editBill, &TFrm_AddBill::EditBillExecute},
-        {actions.delBill, &TFrm_AddBill::DelBillExecute},     {actions.saveBill, &TFrm_AddBill::SaveBillExecute},
-        {actions.checkBill, &TFrm_AddBill::CheckBillExecute}, {actions.unCheckBill, &TFrm_AddBill::UnCheckBillExecute},
+        {actions.add, &TFrm_AddBill::AddBillExecute},       {actions.edit, &TFrm_AddBill::EditBillExecute},
+        {actions.remove, &TFrm_AddBill::DelBillExecute},    {actions.save, &TFrm_AddBill::SaveBillExecute},
+        {actions.approve, &TFrm_AddBill::CheckBillExecute}, {actions.unapprove, &TFrm_AddBill::UnCheckBillExecute},
     };
     for (const auto &[action, slot] : bindings)
         if (action)

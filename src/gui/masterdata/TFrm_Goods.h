@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/MasterListWindow.h"
-#include "masterdata/OpenInstance.h"
+#include "app/OpenInstance.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/NameListWindow.h"
-#include "masterdata/OpenInstance.h"
+#include "app/OpenInstance.h"
 
 namespace kesvar {
 struct Session;

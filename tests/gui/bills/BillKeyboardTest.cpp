@@ -86,7 +86,7 @@ protected:
             m_pickerOpenedWith << typed;
             return QList<BillProduct>();
         };
-        BillCommandActions shared;
+        SharedActions shared;
         shared.print = m_print = new QAction(window.get());
         QObject::connect(m_print, &QAction::triggered, [this] { ++m_printed; });
         window->bindCommands(shared);

@@ -1,4 +1,4 @@
-#include "TestDatabase.h"
+#include "SessionFixture.h"
 
 #include "app/Session.h"
 #include "bills/BillSearch.h"
@@ -17,23 +17,19 @@ using namespace kesvar::gui;
 
 namespace {
 
-class DemoWindowsTest : public ::testing::Test
+class DemoWindowsTest : public test::SessionFixture
 {
 protected:
     void SetUp() override
     {
-        m_db = m_testDb.open();
+        SessionFixture::SetUp();
         DemoCompany(*m_db).fill();
-        m_session.db = m_db.get();
         m_session.options.dotPrice = 2;
         m_session.options.dotNum = 3;
         m_session.operatorName = QStringLiteral("Admin");
         m_session.authority = AuthorityFlags::everything();
     }
 
-    test::TestDatabase m_testDb;
-    std::unique_ptr<Database> m_db;
-    Session m_session;
     QStringList m_messages;
 };
 

@@ -1,4 +1,5 @@
 #include "BillWindowFixture.h"
+#include "TestDatabase.h"
 
 #include "app/Session.h"
 #include "bills/BillEntry.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QToolButton>
 
@@ -422,7 +424,7 @@ TEST_F(BillWindowTest, PickersStartWithWhatWasTyped)
         TFrm_SelectGoods picker(m_session);
         picker.startWith(QString::fromUtf8(c.typed));
         picker.show(); // as the bill window opens it
-        wait(50);
+        QTest::qWaitFor([&] { return picker.availableGrid()->tableModel()->rowCount() == c.found; }, 2000);
         EXPECT_EQ((picker.*c.box)()->text(), QString::fromUtf8(c.typed)) << c.typed;
         EXPECT_EQ(picker.availableGrid()->tableModel()->rowCount(), c.found) << c.typed;
     }
@@ -560,7 +562,7 @@ TEST_F(BillWindowTest, FiguresAreTypedIntoTheCellsByKeyboard)
 {
     auto window = openWindow(BillTypes::PurchaseReceipt);
     window->activateWindow();
-    wait(50);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->AddBillExecute();
     window->pickProducts = [this](const QString &) { return products({"LW-18"}); };
     window->BT_SelGoodsClick();
@@ -568,7 +570,7 @@ TEST_F(BillWindowTest, FiguresAreTypedIntoTheCellsByKeyboard)
     GridTableModel *model = grid->tableModel();
     ASSERT_EQ(grid->currentIndex().column(), model->columnOfField("Number"));
     grid->setFocus();
-    wait(20);
+    QTest::qWaitFor([&] { return grid->hasFocus(); }, 2000);
     // Typing starts the editor on the current cell; the keys then go to whatever has the focus.
     const auto type = [](const QString &text) {
         for (const QChar c : text) {
