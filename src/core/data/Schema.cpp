@@ -133,8 +133,6 @@ std::vector<IndexDef> buildIndexes()
         {"IX_BillDetail_AddDate", "T_BillDetail", "AddDate", false, 4},
         // One row per product, warehouse and month; the triggers add to it by this key.
         {"UX_StockMonth_Key", "T_StockMonth", "GoodsCode, DepotName, Month", true, 9},
-        // The bills holding a product, from the product code straight to the bill numbers.
-        {"IX_BillDetail_GoodsBill", "T_BillDetail", "GoodsCode, BillCode", false, 9},
     };
 }
 

@@ -45,7 +45,7 @@ namespace Schema {
 // figures read the lines alone. Version 5: quick codes give every Chinese character its initial
 // (stored codes that still hold one are rebuilt). Version 6: one remembered price per partner,
 // product and bill type (a unique key); the negative-stock option. Version 9: monthly movement sums
-// per product and warehouse kept by triggers on the bill lines; bill lines by product and bill.
+// per product and warehouse kept by triggers on the bill lines.
 constexpr int CurrentVersion = 9;
 
 const std::vector<TableDef> &tables();
