@@ -296,8 +296,11 @@ bool servable(const MovementScope &scope, const QStringList &keys)
     for (const QString &key : keys)
         if (key != QLatin1String("goodscode") && key != QLatin1String("depotname"))
             return false;
-    // Netted receipts or issues would need the transfers' sides apart by direction.
-    return !scope.linesOnly && scope.goodsCodeOf.isEmpty() && !(scope.withoutTransfers && scope.direction != 0);
+    // Netted receipts or issues would need the transfers' sides apart by direction. A period with a
+    // start reads its own lines through their date index; the sums serve the figures up to a date,
+    // which would otherwise read every line since the first.
+    return !scope.linesOnly && !scope.from.isValid() && scope.goodsCodeOf.isEmpty()
+        && !(scope.withoutTransfers && scope.direction != 0);
 }
 
 } // namespace

@@ -46,8 +46,9 @@ void rebuild(Database &db);
 RowSet check(const Database &db);
 
 // StockMovements::sums() of the first `count` net figures (n, w, v) per `keys` (goodscode, and
-// depotname when asked), the whole months of the scope read from the sums: the same figures and the
-// same groups as summing the lines. Scopes the sums cannot serve are summed from the lines.
+// depotname when asked): the same figures and the same groups as summing the lines. Figures up to a
+// date (no start) read their whole months from the sums and the days of the last month from the
+// lines; a period with a start, and scopes the sums cannot serve, are summed from the lines.
 BoundSql sums(const SqlDialect &dialect, const MovementScope &scope, const QStringList &keys, int count = 3);
 
 } // namespace MonthlySums
