@@ -91,6 +91,14 @@ std::vector<TableDef> buildTables()
     t.push_back({"T_OperationLog", {
         id("LogID"), moment("LogTime"), text("UserName"), text("Workstation", 100), text("Action", 20),
         text("ObjectKind", 20), text("ObjectKey", 200), text("Detail", 500)}, 3});
+    // The bill lines' movements summed per product, warehouse and month, kept by triggers on the
+    // lines (MonthlySums): a cache of what the lines say, so that stock figures read a few rows per
+    // product and month instead of ten years of lines. In* are the receipts, Out* the issues (signed),
+    // the plain figures all movements; NetMoves counts the movements that are no side of a transfer.
+    t.push_back({"T_StockMonth", {
+        text("GoodsCode"), text("DepotName", 200), date("Month"), integer("Moves"), integer("NetMoves"),
+        integer("InMoves"), integer("OutMoves"), dbl("Number"), dbl("Weight"), dbl("Value"), dbl("Priced"),
+        dbl("InNumber"), dbl("InWeight"), dbl("InValue"), dbl("OutNumber"), dbl("OutWeight"), dbl("OutValue")}, 9});
     return t;
 }
 
@@ -123,6 +131,8 @@ std::vector<IndexDef> buildIndexes()
          "GoodsCode, AddDate, BillDetailID, sign, Number, weight, cbprice, Cjtype, DepotName, ToDepot", false, 4},
         // The lines of one period (a month's receipts and issues, the ledger's rows) without reading ten years.
         {"IX_BillDetail_AddDate", "T_BillDetail", "AddDate", false, 4},
+        // One row per product, warehouse and month; the triggers add to it by this key.
+        {"UX_StockMonth_Key", "T_StockMonth", "GoodsCode, DepotName, Month", true, 9},
     };
 }
 

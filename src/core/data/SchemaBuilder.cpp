@@ -10,6 +10,7 @@
 #include "data/SavedQueries.h"
 #include "data/Transaction.h"
 #include "masterdata/StaleQuickCodes.h"
+#include "stock/MonthlySums.h"
 
 #include <QDate>
 
@@ -107,11 +108,23 @@ void SchemaBuilder::setVersion(int version)
     m_db.exec(QStringLiteral("INSERT INTO T_SchemaVersion (Version) VALUES (?)"), {version});
 }
 
+namespace {
+
+// The version that brought the monthly movement sums: from it on, triggers keep them.
+int monthlySumsVersion()
+{
+    return Schema::table(QStringLiteral("T_StockMonth"))->since;
+}
+
+} // namespace
+
 void SchemaBuilder::createAt(int version)
 {
     ensureCaseInsensitiveType();
     Transaction tx(m_db);
     createObjects(0, version);
+    if (version >= monthlySumsVersion())
+        MonthlySums::installUpkeep(m_db);
     recreateViews();
     SeedData(m_db).insertAll();
     setVersion(version);
@@ -138,6 +151,10 @@ void SchemaBuilder::prepare()
             BillLineCopies::refreshAll(m_db);
         if (installed < 5)
             qCInfo(lcData) << "quick codes rebuilt:" << StaleQuickCodes::rebuild(m_db);
+        if (installed < monthlySumsVersion()) {
+            MonthlySums::installUpkeep(m_db);
+            MonthlySums::rebuild(m_db);
+        }
         recreateViews();
         SeedData(m_db).addRowsIntroducedAfter(installed);
         setVersion(Schema::CurrentVersion);

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/Decimal.h"
 #include "masterdata/Warehouses.h"
+#include "stock/MonthlySums.h"
 #include "stock/ProductSlices.h"
 
 #include <QMap>
@@ -44,26 +45,27 @@ private:
     QMap<QString, int> m_index;
 };
 
-MovementScope scopeOf(const StockFilter &f)
+MovementScope scopeOf(const StockFilter &f, bool linesOnly)
 {
     MovementScope scope;
     scope.warehouse = f.warehouse;
+    scope.linesOnly = linesOnly;
     return scope;
 }
 
 // Ledger, summary and stock by warehouse: grade and code match their leading text.
-MovementScope periodScope(const StockFilter &f)
+MovementScope periodScope(const StockFilter &f, bool linesOnly)
 {
-    MovementScope scope = scopeOf(f);
+    MovementScope scope = scopeOf(f, linesOnly);
     scope.gradePrefix = f.grade;
     scope.codePrefix = f.code;
     return scope;
 }
 
 // The movements before the period: the opening balance.
-MovementScope openingScope(const StockFilter &f)
+MovementScope openingScope(const StockFilter &f, bool linesOnly)
 {
-    MovementScope scope = periodScope(f);
+    MovementScope scope = periodScope(f, linesOnly);
     scope.to = f.from.addDays(-1);
     return scope.netted();
 }
@@ -89,7 +91,7 @@ QDate StockReports::boundingDate(const QDate &asOf) const
 RowSet StockReports::stockQuery(const StockFilter &filter) const
 {
     TimedStep step(lcStock, QStringLiteral("report StockReports::stockQuery"), TimedStep::SlowOnly);
-    MovementScope scope = scopeOf(filter);
+    MovementScope scope = scopeOf(filter, m_linesOnly);
     scope.to = boundingDate(filter.date);
     scope.nameContains = filter.name;
     scope.quickCodeContains = filter.quickCode;
@@ -118,7 +120,7 @@ RowSet StockReports::stockQuery(const StockFilter &filter) const
 RowSet StockReports::alarm(const StockFilter &filter) const
 {
     TimedStep step(lcStock, QStringLiteral("report StockReports::alarm"), TimedStep::SlowOnly);
-    const QHash<QString, StockFigures> figures = StockValuation::average(m_db, scopeOf(filter));
+    const QHash<QString, StockFigures> figures = StockValuation::average(m_db, scopeOf(filter, m_linesOnly));
     const ProductAttributes goods(m_db);
     RowSet rows({QStringLiteral("goodscode"), QStringLiteral("goodsname"), QStringLiteral("goodsunit"),
                  QStringLiteral("goodscz"), QStringLiteral("goodscd"), QStringLiteral("units"),
@@ -147,9 +149,9 @@ RowSet StockReports::ledger(const StockFilter &filter) const
     TimedStep step(lcStock, QStringLiteral("report StockReports::ledger"), TimedStep::SlowOnly);
     // At cost throughout, so that opening + movements = closing in count, weight and value; a
     // movement's own price and amount stand beside its cost.
-    const MovementScope before = openingScope(filter);
+    const MovementScope before = openingScope(filter, m_linesOnly);
     const QHash<QString, StockFigures> balance = StockValuation::costSums(m_db, before);
-    MovementScope period = periodScope(filter);
+    MovementScope period = periodScope(filter, m_linesOnly);
     period.from = filter.from;
     period.to = filter.to;
     const BoundSql movements = StockMovements::select(m_db.dialect(), period, true);
@@ -208,8 +210,8 @@ RowSet StockReports::ledger(const StockFilter &filter) const
 RowSet StockReports::summary(const StockFilter &filter) const
 {
     TimedStep step(lcStock, QStringLiteral("report StockReports::summary"), TimedStep::SlowOnly);
-    const MovementScope before = openingScope(filter);
-    MovementScope in = periodScope(filter);
+    const MovementScope before = openingScope(filter, m_linesOnly);
+    MovementScope in = periodScope(filter, m_linesOnly);
     in.from = filter.from;
     in.to = filter.to;
     in.direction = 1;
@@ -219,7 +221,7 @@ RowSet StockReports::summary(const StockFilter &filter) const
                                        issues = StockValuation::costSums(m_db, out);
     QHash<QString, StockFigures> fifoFigures;
     if (m_method == CostMethod::Fifo) {
-        MovementScope upToEnd = periodScope(filter);
+        MovementScope upToEnd = periodScope(filter, m_linesOnly);
         upToEnd.to = filter.to;
         fifoFigures = StockValuation::fifo(m_db, upToEnd);
     }
@@ -259,13 +261,12 @@ RowSet StockReports::summary(const StockFilter &filter) const
 
 WarehouseStock StockReports::byWarehouse(const StockFilter &filter) const
 {
-    MovementScope scope = periodScope(filter);
+    MovementScope scope = periodScope(filter, m_linesOnly);
     scope.nameContains = filter.name;
     scope.to = boundingDate(filter.date);
     const auto slices = ProductSlices::map<RowSet>(m_db, scope, [](const Database &connection, const MovementScope &slice) {
-        const BoundSql statement = StockMovements::sums(
-            connection.dialect(), slice, {QStringLiteral("goodscode"), QStringLiteral("depotname")},
-            StockMovements::netSums(3));
+        const BoundSql statement = MonthlySums::sums(connection.dialect(), slice,
+                                                     {QStringLiteral("goodscode"), QStringLiteral("depotname")});
         return connection.select(statement.sql, statement.params);
     });
 

@@ -29,7 +29,12 @@ enum class AlarmLevel { None, Low, High };
 class StockReports
 {
 public:
-    StockReports(Database &db, CostMethod method) : m_db(db), m_method(method) {}
+    // Figures over whole months come from the monthly sums; `linesOnly` sums the lines instead (the
+    // reference the sums are measured and tested against).
+    StockReports(Database &db, CostMethod method, bool linesOnly = false)
+        : m_db(db), m_method(method), m_linesOnly(linesOnly)
+    {
+    }
 
     // Stock query: per product with movements up to `date` (Goodscode, GoodsName, GoodsUnit, Units,
     // goodstype, depotmoney, depotnum, avgprice, avgnumprice, goodscd, goodscz, goodwz,
@@ -73,6 +78,7 @@ private:
 
     Database &m_db;
     CostMethod m_method;
+    bool m_linesOnly;
 };
 
 } // namespace kesvar

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "maintenance/Options.h"
+#include "stock/MonthlySums.h"
 #include "stock/ProductSlices.h"
 
 #include <cmath>
@@ -73,15 +74,13 @@ QHash<QString, StockFigures> merged(const std::vector<QHash<QString, StockFigure
 
 QHash<QString, StockFigures> costSumsOf(const Database &db, const MovementScope &scope)
 {
-    return readFigures(db, StockMovements::sums(db.dialect(), scope, {QStringLiteral("goodscode")},
-                                                StockMovements::netSums()));
+    return readFigures(db, MonthlySums::sums(db.dialect(), scope, {QStringLiteral("goodscode")}));
 }
 
 // Count and weight on hand per product with any stock left.
 QHash<QString, StockFigures> onHandOf(const Database &db, const MovementScope &scope)
 {
-    const BoundSql sums = StockMovements::sums(db.dialect(), scope.netted(), {QStringLiteral("goodscode")},
-                                               StockMovements::netSums(2));
+    const BoundSql sums = MonthlySums::sums(db.dialect(), scope.netted(), {QStringLiteral("goodscode")}, 2);
     QHash<QString, StockFigures> onHand;
     QSqlQuery query = db.read(sums.sql, sums.params);
     while (query.next())
