@@ -1,6 +1,7 @@
 #include "grid/GridDefaults.h"
 
 #include "data/DbError.h"
+#include "stats/StatsColumns.h"
 #include "stock/StockReportColumns.h"
 
 #include <QDir>
@@ -28,7 +29,13 @@ const QString kLayoutFolder = QStringLiteral(":/core/resources/fieldshow");
 // The declared reports and lists that a stored grid shows.
 QList<const ColumnSet *> declaredGrids()
 {
-    return {&declared<StockQueryColumns>(), &declared<AlarmColumns>()};
+    QList<const ColumnSet *> grids{&declared<StockQueryColumns>(), &declared<AlarmColumns>(), &declared<LedgerColumns>(),
+                                   &declared<StockSummaryColumns>(), &declared<BusinessDetailColumns>(),
+                                   &declared<SalesRankingColumns>()};
+    for (const SummarySubject subject : {SummarySubject::Partner, SummarySubject::Product, SummarySubject::Salesperson})
+        for (const StatsMode mode : {StatsMode::Purchase, StatsMode::Sales, StatsMode::All})
+            grids << &businessSummaryColumns(subject, mode);
+    return grids;
 }
 
 GridLayout readLayoutFile(const QString &path)
