@@ -1,8 +1,20 @@
 #include "NamedReports.h"
 
 #include "CliContext.h"
+#include "grid/GridDefaults.h"
+#include "grid/GridMetadata.h"
 
 namespace kesvar::cli {
+
+ReportOutput ReportOutput::ofDeclared(CliContext &context, RowSet rows)
+{
+    const ColumnSet *declaration = rows.declaration();
+    Q_ASSERT(declaration);
+    QList<GridColumn> columns = declaration->gridKey().isEmpty()
+        ? GridDefaults::shownColumns(*declaration)
+        : GridMetadata(context.db()).shownColumns(declaration->gridKey());
+    return {std::move(rows), std::move(columns)};
+}
 
 ReportFilters::ReportFilters(const QString &report, const QStringList &accepted, const QStringList &args)
     : m_report(report)

@@ -42,6 +42,10 @@ struct ReportOutput
 {
     RowSet rows;
     QList<GridColumn> columns;
+
+    // Declared rows with the columns the grid of their declaration shows: the stored grid of its key,
+    // else (no stored grid) its default columns.
+    static ReportOutput ofDeclared(CliContext &context, RowSet rows);
 };
 
 using ReportRunner = std::function<ReportOutput(CliContext &, const ReportFilters &)>;

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
+
 #include "data/Values.h"
 
 namespace kesvar::cli::RowWriter {
@@ -37,16 +38,28 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QJsonValue jsonValue(const QVariant &v)
+QJsonValue number(double d)
+{
+    return std::isfinite(d) ? QJsonValue(d) : QJsonValue(QJsonValue::Null);
+}
+
+// A declared column writes its declared type; other rows write what the engine handed over.
+QJsonValue jsonValue(const QVariant &v, const ColumnSpec *declared)
 {
     if (v.isNull())
         return QJsonValue::Null;
+    if (declared && declared->type == ValueType::Number) {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (ok)
+            return number(d);
+    }
+    if (declared && declared->type == ValueType::Text)
+        return cellText(v);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
-    if (Values::isNumber(v)) {
-        const double d = v.toDouble();
-        return std::isfinite(d) ? QJsonValue(d) : QJsonValue(QJsonValue::Null);
-    }
+    if (Values::isNumber(v))
+        return number(v.toDouble());
     return cellText(v);
 }
 
@@ -62,18 +75,22 @@ void writeCsv(QTextStream &out, const RowSet &rows)
     for (int r = 0; r < rows.rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < rows.columnCount(); ++c)
-            cells << csvField(cellText(rows.value(r, c)));
+            cells << csvField(cellText(rows.row(r).value(c)));
         out << cells.join(QLatin1Char(',')) << "\r\n";
     }
 }
 
 void writeJson(QTextStream &out, const RowSet &rows)
 {
+    const ColumnSet *declaration = rows.declaration();
+    QList<const ColumnSpec *> declared;
+    for (int c = 0; c < rows.columnCount(); ++c)
+        declared << (declaration ? &declaration->spec(c) : nullptr);
     QJsonArray array;
     for (int r = 0; r < rows.rowCount(); ++r) {
         QJsonObject object;
         for (int c = 0; c < rows.columnCount(); ++c)
-            object.insert(rows.columns().at(c), jsonValue(rows.value(r, c)));
+            object.insert(rows.columns().at(c), jsonValue(rows.row(r).value(c), declared.at(c)));
         array.append(object);
     }
     out << QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));

@@ -1,7 +1,6 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
 #include "NamedReports.h"
-#include "grid/GridMetadata.h"
 #include "maintenance/Options.h"
 #include "stock/StockPrintJobs.h"
 #include "stock/StockReports.h"
@@ -32,29 +31,6 @@ StockFilter filterOf(const ReportFilters &f)
     return filter;
 }
 
-ReportOutput withGridColumns(CliContext &context, RowSet rows, const char *gridKey)
-{
-    return {std::move(rows), GridMetadata(context.db()).shownColumns(QString::fromLatin1(gridKey))};
-}
-
-// The per-warehouse columns take the names their titles show ("一号库|数量").
-ReportOutput byWarehouse(CliContext &context, const ReportFilters &f)
-{
-    const WarehouseStock stock = reportsOf(context).byWarehouse(filterOf(f));
-    QStringList names = stock.rows.columns();
-    QList<GridColumn> columns = stock.columns;
-    for (GridColumn &column : columns) {
-        if (!column.field.startsWith(QLatin1Char('s')) || !column.field.contains(QLatin1Char('.')))
-            continue;
-        names[stock.rows.columnIndex(column.field)] = column.title;
-        column.field = column.title;
-    }
-    RowSet rows(names);
-    for (int r = 0; r < stock.rows.rowCount(); ++r)
-        rows.appendRow(stock.rows.row(r));
-    return {std::move(rows), columns};
-}
-
 const QStringList kPeriodFilters{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("warehouse"),
                                  QStringLiteral("grade"), QStringLiteral("code")};
 
@@ -63,21 +39,23 @@ const ReportRegistration stock("stock",
                                 QStringLiteral("material"), QStringLiteral("origin"), QStringLiteral("grade"),
                                 QStringLiteral("location")},
                                [](CliContext &c, const ReportFilters &f) {
-                                   return withGridColumns(c, reportsOf(c).stockQuery(filterOf(f)), "viewdepot");
+                                   return ReportOutput::ofDeclared(c, reportsOf(c).stockQuery(filterOf(f)));
                                });
 const ReportRegistration alarm("alarm", {QStringLiteral("warehouse")}, [](CliContext &c, const ReportFilters &f) {
-    return withGridColumns(c, reportsOf(c).alarm(filterOf(f)), "depotwarn");
+    return ReportOutput::ofDeclared(c, reportsOf(c).alarm(filterOf(f)));
 });
 const ReportRegistration ledger("ledger", kPeriodFilters, [](CliContext &c, const ReportFilters &f) {
-    return withGridColumns(c, reportsOf(c).ledger(filterOf(f)), "depotdetail");
+    return ReportOutput::ofDeclared(c, reportsOf(c).ledger(filterOf(f)));
 });
 const ReportRegistration summary("summary", kPeriodFilters, [](CliContext &c, const ReportFilters &f) {
-    return withGridColumns(c, reportsOf(c).summary(filterOf(f)), "DepotCount");
+    return ReportOutput::ofDeclared(c, reportsOf(c).summary(filterOf(f)));
 });
 const ReportRegistration warehouses("by-warehouse",
                                     {QStringLiteral("date"), QStringLiteral("code"), QStringLiteral("grade"),
                                      QStringLiteral("name")},
-                                    byWarehouse);
+                                    [](CliContext &c, const ReportFilters &f) {
+                                        return ReportOutput::ofDeclared(c, reportsOf(c).byWarehouse(filterOf(f)).rows);
+                                    });
 
 } // namespace
 

@@ -46,7 +46,7 @@ QStringList exactMatches(const Database &db, const QString &typed, PartnerKind k
                                   where.params());
     QStringList names;
     for (int r = 0; r < rows.rowCount(); ++r)
-        names << rows.value(r, 0).toString();
+        names << rows.value(r, QStringLiteral("CustName")).toString();
     return names;
 }
 

@@ -413,6 +413,14 @@ RowSet Database::select(const QString &sql, const QVariantList &params, const QS
     return rows;
 }
 
+RowSet Database::select(const QString &sql, const QVariantList &params, const ColumnSet &columns) const
+{
+    QSqlQuery query = exec(sql, params);
+    RowSet rows = RowSet::fromQuery(query, columns);
+    requireAllRowsRead(query);
+    return rows;
+}
+
 void Database::requireAllRowsRead(const QSqlQuery &query)
 {
     if (query.lastError().type() != QSqlError::NoError)

@@ -57,6 +57,8 @@ public:
     QSqlQuery read(const QString &sql, const QVariantList &params = {}) const;
     // Runs a query and reads all of its rows; `names` renames the result columns in order.
     RowSet select(const QString &sql, const QVariantList &params = {}, const QStringList &names = {}) const;
+    // The rows of a statement that selects a declaration's columns in their order.
+    RowSet select(const QString &sql, const QVariantList &params, const ColumnSet &columns) const;
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &params = {}) const;
     bool hasRows(const QString &sql, const QVariantList &params = {}) const;

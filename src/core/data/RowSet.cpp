@@ -6,6 +6,19 @@
 
 namespace kesvar {
 
+RowSet::RowSet(const ColumnSet &declaration)
+    // not owned: the aliasing constructor with an empty owner
+    : m_declaration(std::shared_ptr<const ColumnSet>(), &declaration)
+    , m_columns(declaration.keys())
+{
+}
+
+RowSet::RowSet(std::shared_ptr<const ColumnSet> declaration)
+    : m_declaration(std::move(declaration))
+    , m_columns(m_declaration->keys())
+{
+}
+
 RowSet RowSet::fromQuery(QSqlQuery &query, const QStringList &names)
 {
     const QSqlRecord record = query.record();
@@ -29,6 +42,14 @@ RowSet RowSet::fromQuery(QSqlQuery &query, const QStringList &names)
         }
         rows.appendRow(std::move(row));
     }
+    return rows;
+}
+
+RowSet RowSet::fromQuery(QSqlQuery &query, const ColumnSet &declaration)
+{
+    Q_ASSERT(query.record().count() == declaration.size());
+    RowSet rows = fromQuery(query, declaration.keys());
+    rows.m_declaration = std::shared_ptr<const ColumnSet>(std::shared_ptr<const ColumnSet>(), &declaration);
     return rows;
 }
 

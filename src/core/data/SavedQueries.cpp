@@ -64,20 +64,6 @@ QString billDetailSql()
         " LEFT JOIN T_Goods g ON g.GoodsCode = d.GoodsCode");
 }
 
-QStringList billDetailColumns()
-{
-    return {QStringLiteral("billcode"),  QStringLiteral("billtype"),     QStringLiteral("adddate"),
-            QStringLiteral("depotname"), QStringLiteral("Custname"),     QStringLiteral("OldCode"),
-            QStringLiteral("UserName"),  QStringLiteral("maker"),        QStringLiteral("inorout"),
-            QStringLiteral("sign"),      QStringLiteral("F_Flag"),       QStringLiteral("BillMemo"),
-            QStringLiteral("BillDetailID"), QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"),
-            QStringLiteral("GoodsUnit"), QStringLiteral("Units"),        QStringLiteral("goodstype"),
-            QStringLiteral("GoodsCz"),   QStringLiteral("GoodsCd"),      QStringLiteral("number"),
-            QStringLiteral("weight"),    QStringLiteral("price"),        QStringLiteral("money"),
-            QStringLiteral("cjtype"),    QStringLiteral("hxl"),          QStringLiteral("cbprice"),
-            QStringLiteral("memo")};
-}
-
 std::vector<SavedQuery> all(const SqlDialect &dialect)
 {
     return {{QStringLiteral("S_StartDetail"), startDetailSql(dialect)},

@@ -3,15 +3,11 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Transaction.h"
+#include "grid/GridDefaults.h"
 #include "users/AuthorityItems.h"
 #include "users/PasswordHash.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 
 namespace kesvar {
@@ -21,8 +17,6 @@ const QString SeedData::SuperRole = QStringLiteral("超级管理员");
 const QString SeedData::OrdinaryRole = QStringLiteral("普通用户");
 
 namespace {
-
-const QString kGridLayoutFolder = QStringLiteral(":/core/resources/fieldshow");
 
 struct BillTypeSeed
 {
@@ -85,8 +79,8 @@ void SeedData::insertAll()
     insertUsersAndAuthority();
     insertClearActions();
     insertImportMappings();
-    for (const QString &key : gridKeys())
-        insertGridLayout(kGridLayoutFolder + QLatin1Char('/') + key + QStringLiteral(".json"));
+    for (const GridLayout &layout : GridDefaults::all())
+        insertGridLayout(layout);
 }
 
 void SeedData::insertOptions()
@@ -174,51 +168,26 @@ void SeedData::insertImportMappings()
         Database::execPrepared(insert, {QStringLiteral("Goods"), QString::fromLatin1(m.field), u(m.caption), u(m.caption)});
 }
 
-QStringList SeedData::gridKeys()
-{
-    QStringList keys;
-    for (const QString &file : QDir(kGridLayoutFolder).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-        keys << file.chopped(5);
-    return keys;
-}
-
-QJsonObject SeedData::readGridLayout(const QString &resourcePath)
-{
-    QFile file(resourcePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("grid layout missing: %1").arg(resourcePath));
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError)
-        throw DbError(QStringLiteral("grid layout %1: %2").arg(resourcePath, error.errorString()));
-    return doc.object();
-}
-
 namespace {
 
 const QString kInsertGridColumn = QStringLiteral(
     "INSERT INTO T_FieldShow (TableName, Field, Name, ShowID, Width, show, SumField, DotSize, ShowButton,"
     " combo, com_table, Color, ShowUp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)");
 
-QVariantList gridColumnValues(const QString &key, const QJsonObject &c, int position)
+QVariantList gridColumnValues(const QString &key, const GridColumn &c, int position)
 {
-    return {key, c.value(QStringLiteral("Field")).toString(), c.value(QStringLiteral("Name")).toString(), position,
-            c.value(QStringLiteral("Width")).toInt(80), c.value(QStringLiteral("show")).toBool(true),
-            c.value(QStringLiteral("SumField")).toInt(), c.value(QStringLiteral("DotSize")).toInt(),
-            c.value(QStringLiteral("ShowButton")).toInt(), c.value(QStringLiteral("combo")).toInt(),
-            c.value(QStringLiteral("com_table")).toString(), c.value(QStringLiteral("ShowUp")).toInt()};
+    return {key, c.field, c.title, position, c.width, c.shown, c.sumField ? 1 : 0, c.dotSize, c.showButton ? 1 : 0,
+            c.combo ? 1 : 0, c.comTable, int(c.sortMark)};
 }
 
 } // namespace
 
-void SeedData::insertGridLayout(const QString &resourcePath)
+void SeedData::insertGridLayout(const GridLayout &layout)
 {
-    const QJsonObject layout = readGridLayout(resourcePath);
-    const QString key = layout.value(QStringLiteral("key")).toString();
     QSqlQuery insert = m_db.prepare(kInsertGridColumn);
     int position = 0;
-    for (const QJsonValue &value : layout.value(QStringLiteral("columns")).toArray())
-        Database::execPrepared(insert, gridColumnValues(key, value.toObject(), position++));
+    for (const GridLayout::Entry &entry : layout.entries)
+        Database::execPrepared(insert, gridColumnValues(layout.key, entry.column, position++));
 }
 
 void SeedData::addMissingGridColumns()
@@ -240,22 +209,18 @@ void SeedData::addMissingGridColumns()
 
     // Looked for first: opening a database that needs nothing writes nothing.
     QList<QVariantList> inserts, retitles;
-    for (const QString &file : gridKeys()) {
-        const QJsonObject layout = readGridLayout(kGridLayoutFolder + QLatin1Char('/') + file + QStringLiteral(".json"));
-        const QString key = layout.value(QStringLiteral("key")).toString();
+    for (const GridLayout &layout : GridDefaults::all()) {
+        const QString &key = layout.key;
         auto grid = stored.find(key.toCaseFolded());
         if (grid == stored.end())
             continue; // a whole layout is added by addMissingGridLayouts
-        for (const QJsonValue &value : layout.value(QStringLiteral("columns")).toArray()) {
-            const QJsonObject c = value.toObject();
-            const QString field = c.value(QStringLiteral("Field")).toString();
+        for (const GridLayout::Entry &entry : layout.entries) {
+            const QString &field = entry.column.field;
             const auto column = stored.constFind(key.toCaseFolded() + QLatin1Char('\n') + field.toCaseFolded());
             if (column == stored.constEnd()) {
-                inserts << gridColumnValues(key, c, ++grid->lastPosition);
-            } else {
-                const QString former = c.value(QStringLiteral("FormerName")).toString();
-                if (!former.isEmpty() && column->name == former)
-                    retitles << QVariantList{c.value(QStringLiteral("Name")).toString(), key, field, former};
+                inserts << gridColumnValues(key, entry.column, ++grid->lastPosition);
+            } else if (!entry.formerTitle.isEmpty() && column->name == entry.formerTitle) {
+                retitles << QVariantList{entry.column.title, key, field, entry.formerTitle};
             }
         }
     }
@@ -277,32 +242,30 @@ void SeedData::addMissingGridLayouts()
         present.insert(keys.value(0).toString().toCaseFolded());
     Database::requireAllRowsRead(keys);
 
-    QStringList missing;
-    for (const QString &key : gridKeys())
-        if (!present.contains(key.toCaseFolded()))
-            missing << key;
+    QList<GridLayout> missing;
+    for (const GridLayout &layout : GridDefaults::all())
+        if (!present.contains(layout.key.toCaseFolded()))
+            missing << layout;
     if (missing.isEmpty())
         return;
     Transaction tx(m_db);
-    for (const QString &key : missing)
-        insertGridLayout(kGridLayoutFolder + QLatin1Char('/') + key + QStringLiteral(".json"));
+    for (const GridLayout &layout : std::as_const(missing))
+        insertGridLayout(layout);
     tx.commit();
 }
 
 void SeedData::addMissingPickLists()
 {
-    for (const QString &key : gridKeys()) {
-        const QJsonObject layout = readGridLayout(kGridLayoutFolder + QLatin1Char('/') + key + QStringLiteral(".json"));
-        for (const QJsonValue &value : layout.value(QStringLiteral("columns")).toArray()) {
-            const QJsonObject c = value.toObject();
-            if (c.value(QStringLiteral("combo")).toInt() != 1)
+    for (const GridLayout &layout : GridDefaults::all()) {
+        for (const GridLayout::Entry &entry : layout.entries) {
+            if (!entry.column.combo)
                 continue;
-            const QVariantList column{key, c.value(QStringLiteral("Field")).toString()};
+            const QVariantList column{layout.key, entry.column.field};
             const QString without = QStringLiteral(" WHERE TableName = ? AND Field = ? AND (com_table IS NULL OR com_table = '')");
             // Looked for first: opening a database that needs nothing writes nothing.
             if (m_db.hasRows(QStringLiteral("SELECT 1 FROM T_FieldShow") + without, column))
                 m_db.exec(QStringLiteral("UPDATE T_FieldShow SET combo = 1, com_table = ?") + without,
-                          QVariantList{c.value(QStringLiteral("com_table")).toString()} + column);
+                          QVariantList{entry.column.comTable} + column);
         }
     }
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QString>
-#include <QStringList>
 
 namespace kesvar {
 
 class Database;
+struct GridLayout;
 
-// The rows a database must hold before first use. Grid layouts (T_FieldShow) come from one JSON file
-// per grid key in the core resources, so a window that brings a new key adds its file and existing
-// databases receive the rows on their next open.
+// The rows a database must hold before first use. Grid layouts (T_FieldShow) are the default
+// layouts (GridDefaults: declared reports and layout files), so a window that brings a new key
+// declares it and existing databases receive the rows on their next open.
 class SeedData
 {
 public:
@@ -29,8 +28,6 @@ public:
     // database made before the program offered that list).
     void addMissingPickLists();
 
-    static QStringList gridKeys();
-
     static const QString AdminName;
     static const QString SuperRole;
     static const QString OrdinaryRole;
@@ -41,8 +38,7 @@ private:
     void insertUsersAndAuthority();
     void insertClearActions();
     void insertImportMappings();
-    void insertGridLayout(const QString &resourcePath);
-    static QJsonObject readGridLayout(const QString &resourcePath);
+    void insertGridLayout(const GridLayout &layout);
 
     Database &m_db;
 };

@@ -28,7 +28,7 @@ QStringList DataInitialisation::offeredActions() const
     QStringList actions;
     const RowSet rows = m_db.select(QStringLiteral("SELECT Action FROM Dict_ClearData WHERE F_Flag = TRUE ORDER BY id"));
     for (int r = 0; r < rows.rowCount(); ++r)
-        actions << rows.value(r, 0).toString();
+        actions << rows.value(r, QStringLiteral("Action")).toString();
     return actions;
 }
 
@@ -50,9 +50,9 @@ QString DataInitialisation::run(const QStringList &actions, DatabaseBackup &back
         QStringList done;
         for (const QString &action : actions) {
             for (int r = 0; r < rows.rowCount(); ++r) {
-                if (rows.value(r, 0).toString() != action)
+                if (rows.value(r, QStringLiteral("Action")).toString() != action)
                     continue;
-                for (const QString &statement : statementsOf(rows.value(r, 1).toString()))
+                for (const QString &statement : statementsOf(rows.value(r, QStringLiteral("SQL")).toString()))
                     m_db.exec(statement);
                 done << action;
                 break;

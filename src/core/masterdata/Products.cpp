@@ -139,9 +139,11 @@ QList<OpeningStock> Products::openingStock(const QString &code) const
         " ORDER BY d.FirstID"), {code.trimmed()});
     QList<OpeningStock> opening;
     for (int r = 0; r < rows.rowCount(); ++r)
-        opening.append({rows.value(r, 0).toString(), Values::optionalNumber(rows.value(r, 1)),
-                        Values::optionalNumber(rows.value(r, 2)), Values::optionalNumber(rows.value(r, 3)),
-                        rows.value(r, 4).toString()});
+        opening.append({rows.value(r, QStringLiteral("DictName")).toString(),
+                        Values::optionalNumber(rows.value(r, QStringLiteral("StartNum"))),
+                        Values::optionalNumber(rows.value(r, QStringLiteral("StartPrice"))),
+                        Values::optionalNumber(rows.value(r, QStringLiteral("startweight"))),
+                        rows.value(r, QStringLiteral("cjtype")).toString()});
     return opening;
 }
 

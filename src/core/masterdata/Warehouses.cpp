@@ -129,7 +129,7 @@ QList<int> Warehouses::idsOf(const QString &name) const
     const RowSet rows = m_db.select(QStringLiteral("SELECT ID FROM T_DepotName WHERE DictName = ? AND DictType = ?"),
                                     {name, DictType});
     for (int r = 0; r < rows.rowCount(); ++r)
-        ids << rows.value(r, 0).toInt();
+        ids << rows.value(r, QStringLiteral("ID")).toInt();
     return ids;
 }
 

@@ -4,13 +4,14 @@
 #include "app/Session.h"
 #include "grid/DataGrid.h"
 #include "stock/StockPrintJobs.h"
+#include "stock/StockReportColumns.h"
 
 namespace kesvar::gui {
 
 TFrm_DepotCount::TFrm_DepotCount(Session &session, QWidget *parent)
     : PeriodStockWindow(session, parent)
 {
-    buildPeriod({QStringLiteral("库存汇总"), QStringLiteral("DepotCount"), QString()});
+    buildPeriod({QStringLiteral("库存汇总"), declared<StockSummaryColumns>().gridKey(), QString()});
 }
 
 StockWindow::Query TFrm_DepotCount::query()

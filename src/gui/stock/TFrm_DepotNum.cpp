@@ -1,6 +1,7 @@
 #include "stock/TFrm_DepotNum.h"
 
 #include "grid/DataGrid.h"
+#include "grid/GridDefaults.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -44,20 +45,13 @@ StockFilter TFrm_DepotNum::conditions() const
 
 StockWindow::Query TFrm_DepotNum::query()
 {
-    // the columns come with the rows; they reach the window once the query has finished
-    auto columns = std::make_shared<QList<GridColumn>>();
-    m_columns = columns;
-    return [filter = conditions(), columns](const StockReports &reports) {
-        WarehouseStock stock = reports.byWarehouse(filter);
-        *columns = stock.columns;
-        return std::move(stock.rows);
-    };
+    return [filter = conditions()](const StockReports &reports) { return reports.byWarehouse(filter).rows; };
 }
 
 void TFrm_DepotNum::showRows(RowSet rows)
 {
-    // warehouses added since the last query appear now
-    grid()->setColumns(*m_columns);
+    // the columns come with the rows: warehouses added since the last query appear now
+    grid()->setColumns(GridDefaults::shownColumns(*rows.declaration()));
     StockWindow::showRows(std::move(rows));
 }
 

@@ -2,8 +2,6 @@
 
 #include "stock/StockWindow.h"
 
-#include <memory>
-
 class QLineEdit;
 
 namespace kesvar::gui {
@@ -28,7 +26,6 @@ private:
     QLineEdit *m_code;
     QComboBox *m_grade;
     QLineEdit *m_name;
-    std::shared_ptr<QList<GridColumn>> m_columns; // of the last query, filled by it
 };
 
 } // namespace kesvar::gui

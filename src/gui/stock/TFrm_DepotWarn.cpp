@@ -2,6 +2,7 @@
 
 #include "grid/DataGrid.h"
 #include "grid/GridTableModel.h"
+#include "stock/StockReportColumns.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -26,13 +27,14 @@ TFrm_DepotWarn::TFrm_DepotWarn(Session &session, QWidget *parent)
         legend->setStyleSheet(QStringLiteral("background-color: %1; padding: 2px 6px;").arg(colour.name()));
         row->addWidget(legend);
     }
-    build({QStringLiteral("库存报警"), QStringLiteral("depotwarn"), QStringLiteral("钢材库存报警表")}, row);
+    const auto &c = declared<AlarmColumns>();
+    build({QStringLiteral("库存报警"), c.gridKey(), QStringLiteral("钢材库存报警表")}, row);
 
     GridTableModel *model = grid()->tableModel();
-    model->setRowColours([model](int r) -> GridTableModel::RowColours {
+    model->setRowColours([model, &c](int r) -> GridTableModel::RowColours {
         const RowSet &rows = model->rows();
-        switch (StockReports::alarmLevel(rows.value(r, QStringLiteral("depotnum")).toDouble(),
-                                         rows.value(r, QStringLiteral("downnum")), rows.value(r, QStringLiteral("Upnum")))) {
+        switch (StockReports::alarmLevel(rows.value(r, c.depotnum).toDouble(), rows.value(r, c.downnum),
+                                         rows.value(r, c.Upnum))) {
         case AlarmLevel::Low: return {LowColour, {}};
         case AlarmLevel::High: return {HighColour, {}};
         case AlarmLevel::None: break;

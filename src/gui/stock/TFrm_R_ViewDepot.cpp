@@ -1,5 +1,7 @@
 #include "stock/TFrm_R_ViewDepot.h"
 
+#include "stock/StockReportColumns.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -25,7 +27,7 @@ TFrm_R_ViewDepot::TFrm_R_ViewDepot(Session &session, QWidget *parent)
     form->addRow(QStringLiteral("产地"), m_origin);
     form->addRow(QStringLiteral("钢种"), m_grade);
     form->addRow(QStringLiteral("货位"), m_location);
-    build({QStringLiteral("库存查询"), QStringLiteral("viewdepot"), QStringLiteral("钢材库存"), true}, form);
+    build({QStringLiteral("库存查询"), declared<StockQueryColumns>().gridKey(), QStringLiteral("钢材库存"), true}, form);
 }
 
 StockFilter TFrm_R_ViewDepot::conditions() const

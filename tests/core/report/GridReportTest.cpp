@@ -49,7 +49,7 @@ TEST(GridReport, PrintsTitlesInTwoLevelsEveryRowAndTheSumsOnTheLastPage)
 TEST(GridReport, WideGridsPrintAcrossAndShrinkToThePage)
 {
     QList<GridColumn> columns;
-    RowSet rows({"f"});
+    RowSet rows(QStringList{"f"});
     rows.appendRow({QStringLiteral("x")});
     for (int i = 0; i < 20; ++i)
         columns << column("f", QStringLiteral("列%1").arg(i), 100);
