@@ -2,6 +2,7 @@
 
 #include "app/AppHome.h"
 #include "app/Session.h"
+#include "charts/GridChartToggle.h"
 #include "grid/DataGrid.h"
 #include "stock/StockPrintJobs.h"
 
@@ -11,6 +12,19 @@ TFrm_DepotCount::TFrm_DepotCount(Session &session, QWidget *parent)
     : PeriodStockWindow(session, parent)
 {
     buildPeriod({QStringLiteral("库存汇总"), QStringLiteral("DepotCount"), QString()});
+    // the four values at cost side by side per product
+    new GridChartToggle(toolBar(), grid(), [this](const DataGrid &shown) {
+        render::ChartSpec spec;
+        spec.title = windowTitle();
+        spec.categoryColumn = QStringLiteral("goodsname");
+        for (const char *value : {"stratprice", "inprice", "outprice", "endprice"}) {
+            const QString column = QString::fromLatin1(value);
+            spec.series.append({column, GridChartToggle::titleOf(shown, column)});
+        }
+        spec.valueAxisTitle = QStringLiteral("金额");
+        spec.maxCategories = GridChartToggle::MaxCategories;
+        return spec;
+    });
 }
 
 StockWindow::Query TFrm_DepotCount::query()
