@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "render/GuiSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -61,18 +62,28 @@ GlobalOptions parseGlobalOptions(const QStringList &arguments)
     return options;
 }
 
-// Printing paints text, which needs the GUI library (without a display); every other command runs
-// on Qt Core alone.
-bool commandPaints(int argc, char *argv[])
+// Printing paints text, which needs the GUI library (without a display); the dashboard's page has
+// charts, which are widgets' graphics items. Every other command runs on Qt Core alone.
+enum class Painting { None, Text, Charts };
+
+Painting paintingOf(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--home" || arg == "--format" || arg == "--user")
+        if (arg == "--home" || arg == "--format" || arg == "--user") {
             ++i;
-        else if (!arg.startsWith("--"))
-            return arg == "print";
+            continue;
+        }
+        if (arg.startsWith("--"))
+            continue;
+        if (arg == "print")
+            return Painting::Text;
+        if (arg == "export" && i + 2 < argc && QByteArray(argv[i + 1]) == "dashboard"
+            && QByteArray(argv[i + 2]).toLower().endsWith(".pdf"))
+            return Painting::Charts;
+        return Painting::None;
     }
-    return false;
+    return Painting::None;
 }
 
 } // namespace
@@ -80,8 +91,12 @@ bool commandPaints(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     std::unique_ptr<QCoreApplication> app;
-    if (commandPaints(argc, argv)) {
+    const Painting painting = paintingOf(argc, argv);
+    if (painting != Painting::None)
         kesvar::render::prepareWindowlessGui();
+    if (painting == Painting::Charts) {
+        app = std::make_unique<QApplication>(argc, argv);
+    } else if (painting == Painting::Text) {
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

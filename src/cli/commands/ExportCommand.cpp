@@ -1,6 +1,7 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
 #include "NamedReports.h"
+#include "commands/DashboardReport.h"
 #include "grid/GridExport.h"
 #include "maintenance/Options.h"
 #include "spreadsheet/XlsxWriter.h"
@@ -37,6 +38,10 @@ int runExport(CliContext &context, const QStringList &args)
 {
     if (args.size() < 2)
         throw UsageError(QStringLiteral("usage: export NAME FILE [filters]"));
+    if (isDashboardPage(args.at(0), args.at(1))) {
+        writeDashboardPage(context, args.at(1), args.mid(2));
+        return 0;
+    }
     const GridExport::ListExport list = exportedRows(context, args.at(0), args.mid(2));
     try {
         GridExport::write(args.at(1), list.rows, list.columns, Options(context.db()).load());
@@ -46,7 +51,7 @@ int runExport(CliContext &context, const QStringList &args)
     return 0;
 }
 
-const CommandRegistration registration("export", "export NAME FILE [filters]", runExport);
+const CommandRegistration registration("export", "export NAME FILE [filters] | export dashboard FILE.pdf [filters]", runExport);
 
 } // namespace
 } // namespace kesvar::cli

@@ -66,7 +66,9 @@ std::vector<TableDef> buildTables()
         text("SoftName", 100), text("Version"), integer("DotPrice"), integer("DotNum"), integer("DotMon"),
         text("Cost"),
         // What a bill that takes a warehouse below zero meets: "允许", "提示" (empty counts as this) or "禁止".
-        since(6, text("NegStock", 10))}});
+        since(6, text("NegStock", 10)),
+        // Which window is in front after login: "导航图" (empty counts as this) or "经营概况".
+        since(8, text("FrontWindow", 10))}});
     t.push_back({"Dict_Bill", {text("Name"), text("BillType", 2), boolean("S_Cust"), boolean("show")}});
     t.push_back({"Dict_ClearData", {integer("id"), text("Action", 100), memo("SQL"), boolean("F_Flag")}});
     t.push_back({"T_Import", {

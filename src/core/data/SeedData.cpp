@@ -47,6 +47,9 @@ const ClearActionSeed kClearActions[] = {
     {"操作日志", "DELETE FROM T_OperationLog;"}, // from schema version 3
 };
 constexpr int kLogClearActionSince = 3;
+// The dashboard's authority item, "1506".
+constexpr int kDashboardItemSince = 8;
+const QString kDashboardItem = QStringLiteral("1506");
 
 struct MappingSeed
 {
@@ -148,6 +151,8 @@ void SeedData::insertClearActions()
 
 void SeedData::addRowsIntroducedAfter(int version)
 {
+    if (version < kDashboardItemSince)
+        addAuthorityItem(kDashboardItem);
     if (version >= kLogClearActionSince)
         return;
     const ClearActionSeed &logAction = kClearActions[std::size(kClearActions) - 1];
@@ -156,6 +161,25 @@ void SeedData::addRowsIntroducedAfter(int version)
     const int id = m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM Dict_ClearData")).toInt();
     m_db.exec(QStringLiteral("INSERT INTO Dict_ClearData (id, Action, SQL, F_Flag) VALUES (?, ?, ?, TRUE)"),
               {id, u(logAction.action), QString::fromLatin1(logAction.sql)});
+}
+
+void SeedData::addAuthorityItem(const QString &code)
+{
+    const AuthorityItem &item = AuthorityItems::all().at(size_t(AuthorityItems::rowOf(code) - 1));
+    if (m_db.hasRows(QStringLiteral("SELECT 1 FROM T_System WHERE Code = ?"), {code}))
+        return;
+    m_db.exec(QStringLiteral("INSERT INTO T_System (Code, FunctionName, Authority, Tag) VALUES (?, ?, TRUE, 2)"),
+              {code, item.functionName});
+    const QString role = QStringLiteral(
+        "INSERT INTO T_PartAuthority (PartName, Code, FunctionName, Authority, Tag) VALUES (?, ?, ?, ?, ?)");
+    m_db.exec(role, {SuperRole, code, item.functionName, true, 2});
+    m_db.exec(role, {OrdinaryRole, code, item.functionName, item.ordinaryUserAllowed, item.ordinaryUserAllowed ? 2 : 1});
+    // Every operator gets it as the template of the two roles gives it.
+    m_db.exec(QStringLiteral("INSERT INTO T_UserAuthority (UserName, Code, FunctionName, Authority, Tag)"
+                             " SELECT UserName, ?, ?, CASE WHEN PartName = ? THEN ? ELSE TRUE END,"
+                             " CASE WHEN PartName = ? THEN ? ELSE 2 END FROM T_User"),
+              {code, item.functionName, OrdinaryRole, item.ordinaryUserAllowed, OrdinaryRole,
+               item.ordinaryUserAllowed ? 2 : 1});
 }
 
 void SeedData::insertImportMappings()

@@ -6,7 +6,7 @@
 
 namespace kesvar {
 
-// What the logged-in operator may do: one flag per authority row, numbered 1 to 44 in Code order
+// What the logged-in operator may do: one flag per authority row, numbered 1 to 45 in Code order
 // (the numbering of AuthorityItems). Everything is denied until flags are set.
 class AuthorityFlags
 {

@@ -4,6 +4,7 @@
 #include "app/WindowCatalog.h"
 #include "bills/TFrm_AddBill.h"
 #include "bills/TFrm_AllBill.h"
+#include "dashboard/DashboardWindows.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/TFrm_Backup.h"
 #include "maintenance/TFrm_ClearData.h"
@@ -172,6 +173,7 @@ void registerWindows(WindowCatalog &catalog)
     catalog.addModal("TFrm_UserCount", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_UserCount>(m, owner, v.value(0)); });
     catalog.addModal("TFrm_R_BillDetail", [](TFrm_Main &m, QWidget *owner, const QStringList &v) { runStats<TFrm_R_BillDetail>(m, owner, v.value(0)); });
     catalog.addModal("TFrm_SalePH", [](TFrm_Main &m, QWidget *owner, const QStringList &) { TFrm_SalePH(m.session(), owner).exec(); });
+    registerDashboard(catalog);
 }
 
 // The shared commands act on the window that shows them.

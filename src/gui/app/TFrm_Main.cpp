@@ -118,7 +118,7 @@ void TFrm_Main::FormShow()
     if (m_session.db)
         m_session.options = Options(*m_session.db).load();
     setWindowTitle(m_session.options.softName + m_session.options.version);
-    OpenChild(QStringLiteral("TFrm_mainchild"));
+    openStartWindows();
     m_panels[2]->setText(m_session.options.cost);
 }
 
@@ -262,6 +262,7 @@ void TFrm_Main::buildMenus()
     QAction *navigate = addItem(chart, QStringLiteral("导航"), QStringLiteral("Menu_Navigate"), child(QStringLiteral("TFrm_mainchild")));
     navigate->setIconText(QStringLiteral("显示导航"));
     navigate->setIcon(builtInIcon(QStringLiteral("navigate")));
+    addItem(chart, QStringLiteral("经营概况"), QStringLiteral("Menu_Dashboard"), child(QStringLiteral("TFrm_Dashboard")));
 
     QMenu *help = bar->addMenu(QStringLiteral("帮助文件"));
     QAction *helpFile = addItem(help, QStringLiteral("帮助文档"), QStringLiteral("Menu_Help"), [this] {
@@ -475,7 +476,21 @@ void TFrm_Main::relogin()
     if (name.isEmpty())
         return;
     applyLogin(name);
-    OpenChild(QStringLiteral("TFrm_mainchild")); // as after the first login
+    openStartWindows(); // as after the first login
+}
+
+void TFrm_Main::openStartWindows()
+{
+    // The dashboard opens beside the navigation chart for an operator who may see it; the options
+    // say which of the two is in front.
+    QAction *dashboard = entry(QStringLiteral("Menu_Dashboard"));
+    const bool withDashboard = dashboard && dashboard->isEnabled();
+    const bool dashboardInFront = m_session.options.frontWindowChoice() == SoftInfo::FrontDashboard;
+    if (withDashboard && !dashboardInFront)
+        OpenChild(QStringLiteral("TFrm_Dashboard"));
+    OpenChild(QStringLiteral("TFrm_mainchild"));
+    if (withDashboard && dashboardInFront)
+        OpenChild(QStringLiteral("TFrm_Dashboard"));
 }
 
 QString TFrm_Main::MyDocumentsPath()

@@ -78,6 +78,7 @@ protected:
 
 private:
     void FormShow();
+    void openStartWindows();
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();

@@ -1,4 +1,6 @@
 #include "stats/StatsWindow.h"
+
+#include "charts/GridChartToggle.h"
 #include "app/WindowPlacement.h"
 
 #include "app/Session.h"
@@ -81,6 +83,8 @@ void StatsWindow::build(const QString &caption, Captions captions,
     layout->addWidget(toolBar);
     layout->addWidget(panel);
     layout->addWidget(m_grid, 1);
+    if (chartSpec())
+        new GridChartToggle(toolBar, m_grid, [this](const DataGrid &) { return *chartSpec(); });
     WindowPlacement::manage(this, m_session, QSize(1280, 760));
 
     // The window is modal, so what changes meanwhile is what it started itself (a picker, an

@@ -24,6 +24,8 @@ protected:
     QString gridKey() const override;
     // The text of the member's second condition.
     virtual QString subjectText() const = 0;
+    // Bars of the three amounts per partner, product or salesperson.
+    std::optional<render::ChartSpec> chartSpec() const override;
 
 private:
     SummarySubject m_subject;

@@ -21,6 +21,8 @@ protected:
     RowSet query() override;
     QString gridKey() const override { return BusinessStats::rankingGridKey(); }
     void clearConditions() override;
+    // Bars of the amount sold, the weight as a line on the second axis.
+    std::optional<render::ChartSpec> chartSpec() const override;
 
 private:
     QLineEdit *Edit_GoodsCode;

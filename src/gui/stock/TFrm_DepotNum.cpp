@@ -1,5 +1,6 @@
 #include "stock/TFrm_DepotNum.h"
 
+#include "charts/GridChartToggle.h"
 #include "grid/DataGrid.h"
 #include "grid/GridDefaults.h"
 
@@ -31,6 +32,19 @@ TFrm_DepotNum::TFrm_DepotNum(Session &session, QWidget *parent)
     Setup setup{QStringLiteral("分仓库存"), QString(), QStringLiteral("分仓库存")};
     setup.storesLayout = false;
     build(setup, row);
+    // each product's value stacked by warehouse, the warehouses as the grid has their columns
+    new GridChartToggle(toolBar(), grid(), [this](const DataGrid &shown) {
+        render::ChartSpec spec;
+        spec.title = windowTitle();
+        spec.categoryColumn = QStringLiteral("GoodsName");
+        spec.stacked = true;
+        for (const GridColumn &column : shown.columns())
+            if (column.field.startsWith(QLatin1Char('s')) && column.field.endsWith(QLatin1String(".S_Price")))
+                spec.series.append({column.field, column.title.section(QLatin1Char('|'), 0, 0)});
+        spec.valueAxisTitle = QStringLiteral("金额");
+        spec.maxCategories = GridChartToggle::MaxCategories;
+        return spec;
+    });
 }
 
 StockFilter TFrm_DepotNum::conditions() const

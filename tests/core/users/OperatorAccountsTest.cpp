@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "data/DbError.h"
+#include "users/AuthorityItems.h"
 #include "users/AuthorityLoader.h"
 #include "users/AuthorityTree.h"
 #include "users/LoginService.h"
@@ -59,7 +60,7 @@ TEST_F(OperatorAccountsTest, AdministratorCanBeNeitherEditedNorDeleted)
     expectRefused([&] { accounts().update(1, {QStringLiteral("Admin"), {}, QStringLiteral("普通用户"), {}}, {}); },
                   QStringLiteral("这是系统管理员帐号，不能修改"));
     expectRefused([&] { accounts().remove(1); }, QStringLiteral("这是系统管理员帐号，不能删除"));
-    EXPECT_EQ(authorityRows(QStringLiteral("Admin")).rowCount(), 44);
+    EXPECT_EQ(authorityRows(QStringLiteral("Admin")).rowCount(), AuthorityItems::Count);
     EXPECT_TRUE(logRows().isEmpty());
 }
 
@@ -78,9 +79,9 @@ TEST_F(OperatorAccountsTest, NewOperatorGetsPermitAndACopyOfItsRolesTemplate)
         const RowSet role_rows = db().select(
             QStringLiteral("SELECT Code, FunctionName, Authority, Tag FROM T_PartAuthority WHERE PartName = ? ORDER BY Code"),
             {role});
-        ASSERT_EQ(copied.rowCount(), 44);
-        ASSERT_EQ(role_rows.rowCount(), 44);
-        for (int r = 0; r < 44; ++r)
+        ASSERT_EQ(copied.rowCount(), AuthorityItems::Count);
+        ASSERT_EQ(role_rows.rowCount(), AuthorityItems::Count);
+        for (int r = 0; r < AuthorityItems::Count; ++r)
             for (int c2 = 0; c2 < 4; ++c2)
                 EXPECT_EQ(copied.value(r, c2).toString(), role_rows.value(r, c2).toString()) << r;
     }
@@ -90,11 +91,11 @@ TEST_F(OperatorAccountsTest, NameIsStoredTrimmedSoTheLoginFindsItsRows)
 {
     add(QStringLiteral("  王五 "), QStringLiteral("普通用户"), QStringLiteral("pw"));
     EXPECT_TRUE(accounts().idOf(QStringLiteral("王五")).has_value());
-    EXPECT_EQ(authorityRows(QStringLiteral("王五")).rowCount(), 44);
+    EXPECT_EQ(authorityRows(QStringLiteral("王五")).rowCount(), AuthorityItems::Count);
     EXPECT_TRUE(LoginService(db()).login(QStringLiteral("王五"), QStringLiteral("pw")).accepted());
     const AuthorityFlags flags = AuthorityLoader(db()).load(QStringLiteral("王五"));
     EXPECT_TRUE(flags.isAllowed(2));
-    EXPECT_FALSE(flags.isAllowed(36)); // operator management is not for ordinary users
+    EXPECT_FALSE(flags.isAllowed(AuthorityItems::rowOf(QStringLiteral("1601")))); // operator management is not for ordinary users
 }
 
 TEST_F(OperatorAccountsTest, RefusalsCarryTheEditorsMessages)
@@ -110,7 +111,7 @@ TEST_F(OperatorAccountsTest, UncheckingAChildStoresItAndMarksItsGroupPartly)
 {
     const int id = add(QStringLiteral("周八"), QStringLiteral("超级管理员"));
     AuthorityTree tree = accounts().operatorAuthority(id);
-    ASSERT_EQ(tree.nodes().size(), 44);
+    ASSERT_EQ(tree.nodes().size(), size_t(AuthorityItems::Count));
     tree.setChecked(tree.indexOf(QStringLiteral("1003")), false);
     accounts().update(id, {QStringLiteral("周八"), {}, QStringLiteral("超级管理员"), {}}, tree);
 
@@ -139,7 +140,7 @@ TEST_F(OperatorAccountsTest, ChangingTheRoleStoresTheTemplatesStatesAndKeepsTheP
     const RowSet user = accounts().operatorRow(id);
     EXPECT_EQ(user.value(0, QStringLiteral("PartName")).toString(), QStringLiteral("普通用户"));
     EXPECT_EQ(user.value(0, QStringLiteral("Permit")).toInt(), 1);
-    EXPECT_FALSE(AuthorityLoader(db()).load(QStringLiteral("吴九")).isAllowed(36));
+    EXPECT_FALSE(AuthorityLoader(db()).load(QStringLiteral("吴九")).isAllowed(AuthorityItems::rowOf(QStringLiteral("1601"))));
 
     accounts().update(id, {QStringLiteral("吴九"), QStringLiteral("new"), QStringLiteral("普通用户"), {}},
                       accounts().operatorAuthority(id));

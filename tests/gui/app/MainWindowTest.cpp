@@ -8,6 +8,7 @@
 #include "bills/BillEntry.h"
 #include "bills/BillTypes.h"
 #include "bills/TFrm_AddBill.h"
+#include "maintenance/Options.h"
 #include "masterdata/TFrm_AddGoods.h"
 #include "masterdata/TFrm_Goods.h"
 #include "users/AuthorityItems.h"
@@ -117,14 +118,15 @@ protected:
 
 TEST_F(MainWindowTest, ShowingTheMainWindowOpensTheChartAndTheCaptionFromTheOptions)
 {
-    EXPECT_EQ(m_main->openWindows(), QStringList{QStringLiteral("Frm_mainchild")});
+    // the dashboard beside the chart, the chart in front as the options say by default
+    EXPECT_EQ(m_main->openWindows(), (QStringList{QStringLiteral("Frm_Dashboard"), QStringLiteral("Frm_mainchild")}));
     EXPECT_EQ(currentTabText(), QStringLiteral("导航条"));
     EXPECT_EQ(m_main->windowTitle(), m_session.options.softName + m_session.options.version);
     EXPECT_FALSE(m_main->windowTitle().isEmpty());
     EXPECT_EQ(m_main->statusPanelText(2), QStringLiteral("移动加权平均"));
 
     entry("Menu_Navigate")->trigger(); // the chart is open: brought to the front, not opened again
-    EXPECT_EQ(tabs()->count(), 1);
+    EXPECT_EQ(tabs()->count(), 2);
 }
 
 TEST_F(MainWindowTest, ChoosingTheStockQueryTwiceKeepsOneWindowAndOneTab)
@@ -134,9 +136,10 @@ TEST_F(MainWindowTest, ChoosingTheStockQueryTwiceKeepsOneWindowAndOneTab)
     EXPECT_EQ(activeName(), QStringLiteral("Frm_mainchild"));
     toolButton("TB_ViewDepot")->click();
 
-    EXPECT_EQ(tabs()->count(), 2);
-    EXPECT_EQ(m_main->findChild<QMdiArea *>()->subWindowList().size(), 2);
-    EXPECT_EQ(m_main->openWindows(), (QStringList{QStringLiteral("Frm_mainchild"), QStringLiteral("Frm_R_ViewDepot")}));
+    EXPECT_EQ(tabs()->count(), 3);
+    EXPECT_EQ(m_main->findChild<QMdiArea *>()->subWindowList().size(), 3);
+    EXPECT_EQ(m_main->openWindows(), (QStringList{QStringLiteral("Frm_Dashboard"), QStringLiteral("Frm_mainchild"),
+                                                  QStringLiteral("Frm_R_ViewDepot")}));
     EXPECT_EQ(activeName(), QStringLiteral("Frm_R_ViewDepot"));
     EXPECT_EQ(currentTabText(), QStringLiteral("库存查询"));
 }
@@ -152,7 +155,7 @@ TEST_F(MainWindowTest, ClosingTheActiveWindowActivatesTheOneActivatedBeforeIt)
     m_main->findChild<QAction *>(QStringLiteral("N68"))->trigger(); // tab menu "关闭"
     EXPECT_EQ(activeName(), QStringLiteral("Frm_DepotDetail")) << "the most recently activated, not the neighbour";
     EXPECT_EQ(currentTabText(), QStringLiteral("库存台账"));
-    EXPECT_EQ(tabs()->count(), 3);
+    EXPECT_EQ(tabs()->count(), 4);
 
     // activating through the menu after other tab clicks selects that window's own tab
     clickTab(QStringLiteral("导航条"));
@@ -162,6 +165,7 @@ TEST_F(MainWindowTest, ClosingTheActiveWindowActivatesTheOneActivatedBeforeIt)
 
     m_main->findChild<QAction *>(QStringLiteral("N68"))->trigger();
     EXPECT_EQ(activeName(), QStringLiteral("Frm_mainchild"));
+    m_main->findChild<QAction *>(QStringLiteral("N68"))->trigger();
     m_main->findChild<QAction *>(QStringLiteral("N68"))->trigger();
     m_main->findChild<QAction *>(QStringLiteral("N68"))->trigger();
     EXPECT_TRUE(m_main->openWindows().isEmpty());
@@ -204,9 +208,25 @@ TEST_F(MainWindowTest, ReloginClosesEveryChildWindowEvenWhenCancelled)
     entry("Menu_Relogin")->trigger();
     EXPECT_EQ(m_session.operatorName, QStringLiteral("张三"));
     EXPECT_EQ(m_main->statusPanelText(0), QStringLiteral(" 当前操作员: 张三"));
-    // The new operator starts at the navigation chart, as after the first login.
-    EXPECT_EQ(tabs()->count(), 1);
+    // The new operator starts at the navigation chart beside the dashboard, as after the first login.
+    EXPECT_EQ(tabs()->count(), 2);
+    EXPECT_EQ(currentTabText(), QStringLiteral("导航条"));
     EXPECT_TRUE(chart());
+}
+
+TEST_F(MainWindowTest, TheOptionsPutTheDashboardInFrontAndItsAuthorityDecidesWhetherItOpens)
+{
+    m_session.options.frontWindow = SoftInfo::FrontDashboard;
+    m_main->setLoginPrompt([](TFrm_Main &) { return QStringLiteral("Admin"); });
+    entry("Menu_Relogin")->trigger();
+    EXPECT_EQ(currentTabText(), QStringLiteral("经营概况"));
+    EXPECT_EQ(activeName(), QStringLiteral("Frm_Dashboard"));
+
+    addOperator(QStringLiteral("王五"), {AuthorityItems::rowOf(QStringLiteral("1506"))});
+    m_main->setLoginPrompt([](TFrm_Main &) { return QStringLiteral("王五"); });
+    entry("Menu_Relogin")->trigger();
+    EXPECT_FALSE(entry("Menu_Dashboard")->isEnabled());
+    EXPECT_EQ(m_main->openWindows(), QStringList{QStringLiteral("Frm_mainchild")});
 }
 
 TEST_F(MainWindowTest, WithoutRow24TheStockQueryIsGreyedInMenuToolbarAndChart)
@@ -342,7 +362,7 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsInOrder)
         {m_main->findChild<QMenu *>(QStringLiteral("Sub_CountGoods")), summaries},
         {m_main->findChild<QMenu *>(QStringLiteral("Sub_UserCount")), summaries},
         {m_main->findChild<QMenu *>(QStringLiteral("Sub_BillDetail")), {"采购业务明细", "销售业务明细", "全部业务明细"}},
-        {menus[5]->menu(), {"导航"}},
+        {menus[5]->menu(), {"导航", "经营概况"}},
         {menus[6]->menu(), {"帮助文档", "-", "给作者写信", "技术支持网站", "-", "关于我们"}},
     };
     for (const auto &[menu, items] : expected) {

@@ -77,7 +77,7 @@ TEST_F(StatsWindows, SummariesShowTheirModesCaptionToolbarAndFigures)
 {
     TFrm_CountCust partners(m_session, StatsMode::Sales);
     EXPECT_EQ(partners.windowTitle(), QStringLiteral("按往来单位销售业务汇总"));
-    EXPECT_EQ(toolbarTexts(&partners), (QStringList{"查找", "刷新", "Excel", "打印", "退出"}));
+    EXPECT_EQ(toolbarTexts(&partners), (QStringList{"查找", "刷新", "Excel", "打印", "图表", "退出"}));
     EXPECT_EQ(partners.beginDate()->date().day(), 1);
     EXPECT_EQ(partners.endDate()->date(), QDate::currentDate());
     EXPECT_FALSE(partners.grid()->hasDataset()); // nothing queried on opening
@@ -98,7 +98,7 @@ TEST_F(StatsWindows, SummariesShowTheirModesCaptionToolbarAndFigures)
 
     TFrm_UserCount people(m_session, StatsMode::All);
     EXPECT_EQ(people.windowTitle(), QStringLiteral("按业务员全部业务汇总"));
-    EXPECT_EQ(toolbarTexts(&people), (QStringList{"查  找", "刷  新", "Excel", "打  印", "退  出"}));
+    EXPECT_EQ(toolbarTexts(&people), (QStringList{"查  找", "刷  新", "Excel", "打  印", "图表", "退  出"}));
     people.salespersonBox()->setCurrentText("张伟");
     people.runQuery();
     EXPECT_EQ(people.grid()->gridKey(), QStringLiteral("R_UserCountQB"));
