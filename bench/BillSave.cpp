@@ -4,14 +4,14 @@
 #include "BenchDatabases.h"
 #include "QtBenchmarkMain.h"
 
-#include "bills/BillActions.h"
-#include "bills/BillEntry.h"
-#include "bills/BillNumbering.h"
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/DatabaseSettings.h"
-#include "data/Transaction.h"
-#include "stock/MonthlySums.h"
+#include "core/bills/BillActions.h"
+#include "core/bills/BillEntry.h"
+#include "core/bills/BillNumbering.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/DatabaseSettings.h"
+#include "core/data/Transaction.h"
+#include "core/stock/MonthlySums.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,10 +9,10 @@
 #include "BenchDatabases.h"
 #include "QtBenchmarkMain.h"
 
-#include "dashboard/DashboardFigures.h"
-#include "data/Database.h"
-#include "maintenance/DemoData.h"
-#include "stock/StockReports.h"
+#include "core/dashboard/DashboardFigures.h"
+#include "core/data/Database.h"
+#include "core/maintenance/DemoData.h"
+#include "core/stock/StockReports.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>

@@ -12,10 +12,10 @@
 #include "BenchDatabases.h"
 #include "QtBenchmarkMain.h"
 
-#include "data/Database.h"
-#include "data/DatabaseSettings.h"
-#include "maintenance/DemoData.h"
-#include "stock/StockReports.h"
+#include "core/data/Database.h"
+#include "core/data/DatabaseSettings.h"
+#include "core/maintenance/DemoData.h"
+#include "core/stock/StockReports.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/AppHome.h"
-#include "data/Database.h"
-#include "data/Error.h"
-#include "data/RowSet.h"
+#include "core/app/AppHome.h"
+#include "core/data/Database.h"
+#include "core/data/Error.h"
+#include "core/data/RowSet.h"
 
 #include <QString>
 #include <QTextStream>

@@ -1,9 +1,9 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
-#include "app/DataFolder.h"
-#include "app/LogCategories.h"
-#include "app/LogFile.h"
-#include "data/DbError.h"
+#include "core/app/DataFolder.h"
+#include "core/app/LogCategories.h"
+#include "core/app/LogFile.h"
+#include "core/data/DbError.h"
 #include "render/GuiSupport.h"
 
 #include <QApplication>

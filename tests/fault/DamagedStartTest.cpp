@@ -1,7 +1,7 @@
 #include "CliTestSupport.h"
 
-#include "app/LogFile.h"
-#include "data/Database.h"
+#include "core/app/LogFile.h"
+#include "core/data/Database.h"
 
 #include <QCryptographicHash>
 #include <QDir>

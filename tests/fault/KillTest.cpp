@@ -1,7 +1,7 @@
 #include "CliTestSupport.h"
 
-#include "data/Database.h"
-#include "data/Transaction.h"
+#include "core/data/Database.h"
+#include "core/data/Transaction.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

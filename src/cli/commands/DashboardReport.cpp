@@ -2,8 +2,8 @@
 
 #include "CliContext.h"
 #include "NamedReports.h"
-#include "dashboard/DashboardFigures.h"
-#include "maintenance/Options.h"
+#include "core/dashboard/DashboardFigures.h"
+#include "core/maintenance/Options.h"
 #include "render/DashboardPage.h"
 
 namespace kesvar::cli {

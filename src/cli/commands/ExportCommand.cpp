@@ -2,9 +2,9 @@
 #include "CommandRegistry.h"
 #include "NamedReports.h"
 #include "commands/DashboardReport.h"
-#include "grid/GridExport.h"
-#include "maintenance/Options.h"
-#include "spreadsheet/XlsxWriter.h"
+#include "core/grid/GridExport.h"
+#include "core/maintenance/Options.h"
+#include "core/spreadsheet/XlsxWriter.h"
 
 namespace kesvar::cli {
 

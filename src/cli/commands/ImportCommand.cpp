@@ -1,8 +1,8 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
-#include "maintenance/ImportMapping.h"
-#include "maintenance/MasterImport.h"
-#include "spreadsheet/SpreadsheetReader.h"
+#include "core/maintenance/ImportMapping.h"
+#include "core/maintenance/MasterImport.h"
+#include "core/spreadsheet/SpreadsheetReader.h"
 
 namespace kesvar::cli {
 

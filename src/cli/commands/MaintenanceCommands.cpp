@@ -1,10 +1,10 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
-#include "data/DbError.h"
-#include "maintenance/DataInitialisation.h"
-#include "maintenance/DatabaseBackup.h"
-#include "stock/MonthlySums.h"
-#include "users/OperationLog.h"
+#include "core/data/DbError.h"
+#include "core/maintenance/DataInitialisation.h"
+#include "core/maintenance/DatabaseBackup.h"
+#include "core/stock/MonthlySums.h"
+#include "core/users/OperationLog.h"
 
 namespace kesvar::cli {
 

@@ -1,6 +1,6 @@
 #include "CliContext.h"
 #include "NamedReports.h"
-#include "stats/BusinessStats.h"
+#include "core/stats/BusinessStats.h"
 
 namespace kesvar::cli {
 

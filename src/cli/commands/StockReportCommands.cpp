@@ -1,9 +1,9 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
 #include "NamedReports.h"
-#include "maintenance/Options.h"
-#include "stock/StockPrintJobs.h"
-#include "stock/StockReports.h"
+#include "core/maintenance/Options.h"
+#include "core/stock/StockPrintJobs.h"
+#include "core/stock/StockReports.h"
 
 namespace kesvar::cli {
 

@@ -1,8 +1,8 @@
-#include "app/AppHome.h"
+#include "core/app/AppHome.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "report/ReportTemplates.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/report/ReportTemplates.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "app/TimedStep.h"
+#include "core/app/TimedStep.h"
 
 #include <exception>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bills/Bill.h"
-#include "bills/NegativeStock.h"
-#include "data/DbError.h"
+#include "core/bills/Bill.h"
+#include "core/bills/NegativeStock.h"
+#include "core/data/DbError.h"
 
 #include <QDate>
 #include <optional>

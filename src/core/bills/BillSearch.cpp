@@ -1,6 +1,6 @@
-#include "bills/BillSearch.h"
+#include "core/bills/BillSearch.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 namespace kesvar {
 

@@ -1,7 +1,7 @@
-#include "bills/BillStore.h"
+#include "core/bills/BillStore.h"
 
-#include "data/Database.h"
-#include "data/Values.h"
+#include "core/data/Database.h"
+#include "core/data/Values.h"
 
 namespace kesvar {
 

@@ -1,6 +1,6 @@
-#include "bills/BillTypes.h"
+#include "core/bills/BillTypes.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 namespace kesvar {
 

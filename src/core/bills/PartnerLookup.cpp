@@ -1,9 +1,9 @@
-#include "bills/PartnerLookup.h"
+#include "core/bills/PartnerLookup.h"
 
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/Schema.h"
-#include "masterdata/SearchCriteria.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/masterdata/SearchCriteria.h"
 
 namespace kesvar::PartnerLookup {
 

@@ -1,11 +1,11 @@
-#include "dashboard/DashboardFigures.h"
+#include "core/dashboard/DashboardFigures.h"
 
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "masterdata/Warehouses.h"
-#include "stats/BusinessStats.h"
-#include "stock/StockMovements.h"
-#include "stock/StockReports.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/masterdata/Warehouses.h"
+#include "core/stats/BusinessStats.h"
+#include "core/stock/StockMovements.h"
+#include "core/stock/StockReports.h"
 
 #include <QHash>
 #include <QMap>

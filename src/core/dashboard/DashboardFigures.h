@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/RowSet.h"
-#include "stock/StockValuation.h"
+#include "core/data/RowSet.h"
+#include "core/stock/StockValuation.h"
 
 #include <QDate>
 #include <QString>

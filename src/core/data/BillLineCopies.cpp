@@ -1,6 +1,6 @@
-#include "data/BillLineCopies.h"
+#include "core/data/BillLineCopies.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 namespace kesvar::BillLineCopies {
 

@@ -1,9 +1,9 @@
-#include "data/Database.h"
+#include "core/data/Database.h"
 
-#include "data/DbError.h"
-#include "data/QueryCancel.h"
-#include "data/SchemaBuilder.h"
-#include "data/Transaction.h"
+#include "core/data/DbError.h"
+#include "core/data/QueryCancel.h"
+#include "core/data/SchemaBuilder.h"
+#include "core/data/Transaction.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -415,7 +415,7 @@ RowSet Database::select(const QString &sql, const QVariantList &params, const QS
 
 RowSet Database::select(const QString &sql, const QVariantList &params, const ColumnSet &columns) const
 {
-    QSqlQuery query = exec(sql, params);
+    QSqlQuery query = read(sql, params);
     RowSet rows = RowSet::fromQuery(query, columns);
     requireAllRowsRead(query);
     return rows;

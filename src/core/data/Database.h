@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/ChangeNotices.h"
-#include "data/DatabaseSettings.h"
-#include "data/RowSet.h"
-#include "data/SqlDialect.h"
+#include "core/data/ChangeNotices.h"
+#include "core/data/DatabaseSettings.h"
+#include "core/data/RowSet.h"
+#include "core/data/SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

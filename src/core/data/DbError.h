@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Error.h"
+#include "core/data/Error.h"
 
 namespace kesvar {
 

@@ -1,6 +1,6 @@
-#include "data/SavedQueries.h"
+#include "core/data/SavedQueries.h"
 
-#include "data/SqlDialect.h"
+#include "core/data/SqlDialect.h"
 
 #include <QDate>
 

@@ -1,16 +1,16 @@
-#include "data/SchemaBuilder.h"
+#include "core/data/SchemaBuilder.h"
 
-#include "app/LogCategories.h"
-#include "app/TimedStep.h"
-#include "data/BillLineCopies.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Schema.h"
-#include "data/SeedData.h"
-#include "data/SavedQueries.h"
-#include "data/Transaction.h"
-#include "masterdata/StaleQuickCodes.h"
-#include "stock/MonthlySums.h"
+#include "core/app/LogCategories.h"
+#include "core/app/TimedStep.h"
+#include "core/data/BillLineCopies.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/SavedQueries.h"
+#include "core/data/Schema.h"
+#include "core/data/SeedData.h"
+#include "core/data/Transaction.h"
+#include "core/masterdata/StaleQuickCodes.h"
+#include "core/stock/MonthlySums.h"
 
 #include <QDate>
 

@@ -1,11 +1,11 @@
-#include "data/SeedData.h"
+#include "core/data/SeedData.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Transaction.h"
-#include "grid/GridDefaults.h"
-#include "users/AuthorityItems.h"
-#include "users/PasswordHash.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/Transaction.h"
+#include "core/grid/GridDefaults.h"
+#include "core/users/AuthorityItems.h"
+#include "core/users/PasswordHash.h"
 
 #include <QHash>
 #include <QSet>

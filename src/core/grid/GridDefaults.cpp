@@ -1,8 +1,8 @@
-#include "grid/GridDefaults.h"
+#include "core/grid/GridDefaults.h"
 
-#include "data/DbError.h"
-#include "stats/StatsColumns.h"
-#include "stock/StockReportColumns.h"
+#include "core/data/DbError.h"
+#include "core/stats/StatsColumns.h"
+#include "core/stock/StockReportColumns.h"
 
 #include <QDir>
 #include <QFile>

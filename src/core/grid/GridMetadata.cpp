@@ -1,8 +1,8 @@
-#include "grid/GridMetadata.h"
+#include "core/grid/GridMetadata.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Transaction.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/Transaction.h"
 
 namespace kesvar {
 

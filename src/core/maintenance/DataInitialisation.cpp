@@ -1,13 +1,13 @@
-#include "maintenance/DataInitialisation.h"
+#include "core/maintenance/DataInitialisation.h"
 
-#include "app/LogCategories.h"
-#include "app/TimedStep.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Transaction.h"
-#include "maintenance/DatabaseBackup.h"
-#include "users/OperationLog.h"
-#include "users/OperatorAuthority.h"
+#include "core/app/LogCategories.h"
+#include "core/app/TimedStep.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/Transaction.h"
+#include "core/maintenance/DatabaseBackup.h"
+#include "core/users/OperationLog.h"
+#include "core/users/OperatorAuthority.h"
 
 namespace kesvar {
 

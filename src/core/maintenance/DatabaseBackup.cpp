@@ -1,13 +1,13 @@
-#include "maintenance/DatabaseBackup.h"
+#include "core/maintenance/DatabaseBackup.h"
 
-#include "app/DataFolder.h"
-#include "app/LogCategories.h"
-#include "app/TimedStep.h"
-#include "data/ConfigIni.h"
-#include "data/Database.h"
-#include "data/Schema.h"
-#include "users/OperationLog.h"
-#include "users/OperatorAuthority.h"
+#include "core/app/DataFolder.h"
+#include "core/app/LogCategories.h"
+#include "core/app/TimedStep.h"
+#include "core/data/ConfigIni.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/users/OperationLog.h"
+#include "core/users/OperatorAuthority.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

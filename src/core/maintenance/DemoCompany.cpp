@@ -1,13 +1,13 @@
-#include "maintenance/DemoCompany.h"
+#include "core/maintenance/DemoCompany.h"
 
-#include "bills/BillActions.h"
-#include "bills/BillEntry.h"
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/Decimal.h"
-#include "data/Transaction.h"
-#include "maintenance/Options.h"
-#include "masterdata/QuickCode.h"
+#include "core/bills/BillActions.h"
+#include "core/bills/BillEntry.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/Decimal.h"
+#include "core/data/Transaction.h"
+#include "core/maintenance/Options.h"
+#include "core/masterdata/QuickCode.h"
 
 #include <QRandomGenerator>
 

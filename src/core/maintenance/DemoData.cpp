@@ -1,15 +1,15 @@
-#include "maintenance/DemoData.h"
+#include "core/maintenance/DemoData.h"
 
-#include "bills/BillNumbering.h"
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Decimal.h"
-#include "data/Transaction.h"
-#include "stock/MonthlySums.h"
-#include "maintenance/SteelCatalogue.h"
-#include "masterdata/QuickCode.h"
-#include "masterdata/Warehouses.h"
+#include "core/bills/BillNumbering.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/Decimal.h"
+#include "core/data/Transaction.h"
+#include "core/maintenance/SteelCatalogue.h"
+#include "core/masterdata/QuickCode.h"
+#include "core/masterdata/Warehouses.h"
+#include "core/stock/MonthlySums.h"
 
 #include <QHash>
 #include <QRandomGenerator>

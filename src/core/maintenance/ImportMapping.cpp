@@ -1,7 +1,7 @@
-#include "maintenance/ImportMapping.h"
+#include "core/maintenance/ImportMapping.h"
 
-#include "data/Database.h"
-#include "data/Transaction.h"
+#include "core/data/Database.h"
+#include "core/data/Transaction.h"
 
 namespace kesvar {
 

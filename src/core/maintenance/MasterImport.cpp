@@ -1,15 +1,15 @@
-#include "maintenance/MasterImport.h"
-#include "app/LogCategories.h"
-#include "app/TimedStep.h"
+#include "core/app/LogCategories.h"
+#include "core/app/TimedStep.h"
+#include "core/maintenance/MasterImport.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Transaction.h"
-#include "masterdata/Partners.h"
-#include "masterdata/Products.h"
-#include "spreadsheet/Worksheet.h"
-#include "spreadsheet/XlsxWriter.h"
-#include "users/OperatorAuthority.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/Transaction.h"
+#include "core/masterdata/Partners.h"
+#include "core/masterdata/Products.h"
+#include "core/spreadsheet/Worksheet.h"
+#include "core/spreadsheet/XlsxWriter.h"
+#include "core/users/OperatorAuthority.h"
 
 namespace kesvar {
 

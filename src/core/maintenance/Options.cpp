@@ -1,10 +1,10 @@
-#include "maintenance/Options.h"
+#include "core/maintenance/Options.h"
 
-#include "data/ConfigIni.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Transaction.h"
-#include "users/OperatorAuthority.h"
+#include "core/data/ConfigIni.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/Transaction.h"
+#include "core/users/OperatorAuthority.h"
 
 namespace kesvar {
 

@@ -1,19 +1,19 @@
-#include "masterdata/Products.h"
+#include "core/masterdata/Products.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/TextLimits.h"
-#include "data/Values.h"
-#include "masterdata/FieldValues.h"
-#include "masterdata/MasterCodes.h"
-#include "masterdata/MasterSave.h"
-#include "masterdata/QuickCode.h"
-#include "masterdata/SearchCriteria.h"
-#include "masterdata/ValidationError.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/TextLimits.h"
+#include "core/data/Values.h"
+#include "core/masterdata/FieldValues.h"
+#include "core/masterdata/MasterCodes.h"
+#include "core/masterdata/MasterSave.h"
+#include "core/masterdata/QuickCode.h"
+#include "core/masterdata/SearchCriteria.h"
+#include "core/masterdata/ValidationError.h"
 
-#include "data/Values.h"
-#include "users/OperationLog.h"
-#include "users/OperatorAuthority.h"
+#include "core/data/Values.h"
+#include "core/users/OperationLog.h"
+#include "core/users/OperatorAuthority.h"
 
 #include <QSqlQuery>
 #include <algorithm>

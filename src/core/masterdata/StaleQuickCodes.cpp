@@ -1,8 +1,8 @@
-#include "masterdata/StaleQuickCodes.h"
+#include "core/masterdata/StaleQuickCodes.h"
 
-#include "data/Database.h"
-#include "data/TextLimits.h"
-#include "masterdata/QuickCode.h"
+#include "core/data/Database.h"
+#include "core/data/TextLimits.h"
+#include "core/masterdata/QuickCode.h"
 
 #include <QList>
 #include <QPair>

@@ -1,9 +1,9 @@
-#include "spreadsheet/SpreadsheetReader.h"
+#include "core/spreadsheet/SpreadsheetReader.h"
 
-#include "app/LogCategories.h"
-#include "spreadsheet/CsvSheetReader.h"
-#include "spreadsheet/XlsSheetReader.h"
-#include "spreadsheet/XlsxSheetReader.h"
+#include "core/app/LogCategories.h"
+#include "core/spreadsheet/CsvSheetReader.h"
+#include "core/spreadsheet/XlsSheetReader.h"
+#include "core/spreadsheet/XlsxSheetReader.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
-#include "stats/BusinessStats.h"
+#include "core/stats/BusinessStats.h"
 
-#include "app/LogCategories.h"
-#include "app/TimedStep.h"
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/SqlDialect.h"
-#include "stats/StatsColumns.h"
+#include "core/app/LogCategories.h"
+#include "core/app/TimedStep.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/SqlDialect.h"
+#include "core/stats/StatsColumns.h"
 
 namespace kesvar {
 

@@ -1,4 +1,4 @@
-#include "stats/StatsColumns.h"
+#include "core/stats/StatsColumns.h"
 
 #include <array>
 

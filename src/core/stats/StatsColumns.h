@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/ColumnSet.h"
-#include "stats/BusinessStats.h"
+#include "core/data/ColumnSet.h"
+#include "core/stats/BusinessStats.h"
 
 namespace kesvar {
 

@@ -1,8 +1,8 @@
-#include "stock/MonthlySums.h"
+#include "core/stock/MonthlySums.h"
 
-#include "app/LogCategories.h"
-#include "data/Database.h"
-#include "data/SqlDialect.h"
+#include "core/app/LogCategories.h"
+#include "core/data/Database.h"
+#include "core/data/SqlDialect.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/RowSet.h"
-#include "stock/StockMovements.h"
+#include "core/data/RowSet.h"
+#include "core/stock/StockMovements.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "stock/ProductSlices.h"
+#include "core/stock/ProductSlices.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 namespace kesvar::ProductSlices {
 

@@ -1,6 +1,6 @@
-#include "stock/StockMovements.h"
+#include "core/stock/StockMovements.h"
 
-#include "data/SqlDialect.h"
+#include "core/data/SqlDialect.h"
 
 #include <QStringList>
 

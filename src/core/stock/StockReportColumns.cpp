@@ -1,4 +1,4 @@
-#include "stock/StockReportColumns.h"
+#include "core/stock/StockReportColumns.h"
 
 namespace kesvar {
 

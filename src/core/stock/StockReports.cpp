@@ -1,13 +1,13 @@
-#include "stock/StockReports.h"
+#include "core/stock/StockReports.h"
 
-#include "app/LogCategories.h"
-#include "app/TimedStep.h"
-#include "data/Database.h"
-#include "data/Decimal.h"
-#include "masterdata/Warehouses.h"
-#include "stock/MonthlySums.h"
-#include "stock/ProductSlices.h"
-#include "stock/StockReportColumns.h"
+#include "core/app/LogCategories.h"
+#include "core/app/TimedStep.h"
+#include "core/data/Database.h"
+#include "core/data/Decimal.h"
+#include "core/masterdata/Warehouses.h"
+#include "core/stock/MonthlySums.h"
+#include "core/stock/ProductSlices.h"
+#include "core/stock/StockReportColumns.h"
 
 #include <QMap>
 #include <QSet>

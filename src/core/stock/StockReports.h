@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/RowSet.h"
-#include "stock/StockFilter.h"
-#include "stock/StockReportColumns.h"
-#include "stock/StockValuation.h"
+#include "core/data/RowSet.h"
+#include "core/stock/StockFilter.h"
+#include "core/stock/StockReportColumns.h"
+#include "core/stock/StockValuation.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "stock/StockValuation.h"
+#include "core/stock/StockValuation.h"
 
-#include "data/Database.h"
-#include "maintenance/Options.h"
-#include "stock/MonthlySums.h"
-#include "stock/ProductSlices.h"
+#include "core/data/Database.h"
+#include "core/maintenance/Options.h"
+#include "core/stock/MonthlySums.h"
+#include "core/stock/ProductSlices.h"
 
 #include <cmath>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "users/AuthorityItems.h"
+#include "core/users/AuthorityItems.h"
 
 namespace kesvar::AuthorityItems {
 

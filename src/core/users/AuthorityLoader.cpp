@@ -1,6 +1,6 @@
-#include "users/AuthorityLoader.h"
+#include "core/users/AuthorityLoader.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,6 @@
-#include "users/GovernedEntries.h"
+#include "core/users/GovernedEntries.h"
 
-#include "users/AuthorityItems.h"
+#include "core/users/AuthorityItems.h"
 
 namespace kesvar::GovernedEntries {
 

@@ -1,6 +1,6 @@
-#include "app/BillTypeEntries.h"
+#include "gui/app/BillTypeEntries.h"
 
-#include "bills/BillTypes.h"
+#include "core/bills/BillTypes.h"
 
 namespace kesvar::gui::BillTypeEntries {
 

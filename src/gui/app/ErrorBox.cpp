@@ -1,7 +1,7 @@
-#include "app/ErrorBox.h"
+#include "gui/app/ErrorBox.h"
 
-#include "app/LogCategories.h"
-#include "data/DbError.h"
+#include "core/app/LogCategories.h"
+#include "core/data/DbError.h"
 
 #include <QMessageBox>
 

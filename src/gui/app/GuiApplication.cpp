@@ -1,7 +1,7 @@
-#include "app/GuiApplication.h"
+#include "gui/app/GuiApplication.h"
 
-#include "app/LogCategories.h"
-#include "data/DbError.h"
+#include "core/app/LogCategories.h"
+#include "core/data/DbError.h"
 
 #include <QMessageBox>
 

@@ -1,9 +1,9 @@
-#include "app/TFrm_About.h"
+#include "gui/app/TFrm_About.h"
 
-#include "app/AppHome.h"
-#include "app/HelpLinks.h"
-#include "app/LogFile.h"
-#include "app/Session.h"
+#include "core/app/AppHome.h"
+#include "core/app/LogFile.h"
+#include "core/app/Session.h"
+#include "gui/app/HelpLinks.h"
 
 #include <QDate>
 #include <QDesktopServices>

@@ -1,11 +1,11 @@
-#include "app/TFrm_mainchild.h"
+#include "gui/app/TFrm_mainchild.h"
 
-#include "app/BillTypeEntries.h"
-#include "app/Icons.h"
-#include "app/Session.h"
-#include "app/TFrm_Main.h"
-#include "bills/BillTypes.h"
-#include "users/GovernedEntries.h"
+#include "core/app/Session.h"
+#include "core/bills/BillTypes.h"
+#include "core/users/GovernedEntries.h"
+#include "gui/app/BillTypeEntries.h"
+#include "gui/app/Icons.h"
+#include "gui/app/TFrm_Main.h"
 
 #include <QAction>
 #include <QButtonGroup>

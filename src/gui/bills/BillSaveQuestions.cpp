@@ -1,8 +1,8 @@
-#include "bills/BillSaveQuestions.h"
+#include "gui/bills/BillSaveQuestions.h"
 
-#include "bills/BillValidation.h"
-#include "bills/NegativeStock.h"
-#include "maintenance/Options.h"
+#include "core/bills/BillValidation.h"
+#include "core/bills/NegativeStock.h"
+#include "core/maintenance/Options.h"
 
 #include <QMessageBox>
 

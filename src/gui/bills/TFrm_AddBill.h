@@ -1,10 +1,10 @@
 #pragma once
 
-#include "bills/Bill.h"
-#include "app/OpenInstance.h"
-#include "app/SharedActions.h"
-#include "bills/BillEditSession.h"
-#include "bills/BillProduct.h"
+#include "core/bills/Bill.h"
+#include "core/bills/BillEditSession.h"
+#include "core/bills/BillProduct.h"
+#include "gui/app/OpenInstance.h"
+#include "gui/app/SharedActions.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "charts/ChartView.h"
+#include "gui/charts/ChartView.h"
 
 #include "render/ChartBuilder.h"
 #include "render/PdfTextLayer.h"

@@ -1,7 +1,7 @@
-#include "charts/GridChartToggle.h"
+#include "gui/charts/GridChartToggle.h"
 
-#include "charts/ChartView.h"
-#include "grid/DataGrid.h"
+#include "gui/charts/ChartView.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QAction>
 #include <QBoxLayout>

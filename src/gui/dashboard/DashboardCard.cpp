@@ -1,4 +1,4 @@
-#include "dashboard/DashboardCard.h"
+#include "gui/dashboard/DashboardCard.h"
 
 #include "render/DashboardLayout.h"
 

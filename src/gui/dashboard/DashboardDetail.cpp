@@ -1,4 +1,4 @@
-#include "dashboard/DashboardDetail.h"
+#include "gui/dashboard/DashboardDetail.h"
 
 namespace kesvar::gui {
 

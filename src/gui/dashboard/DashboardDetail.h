@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dashboard/DashboardFigures.h"
+#include "core/dashboard/DashboardFigures.h"
+#include "core/stats/BusinessStats.h"
 #include "render/DashboardLayout.h"
-#include "stats/BusinessStats.h"
 
 #include <QDate>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "dashboard/DashboardWindows.h"
+#include "gui/dashboard/DashboardWindows.h"
 
-#include "app/TFrm_Main.h"
-#include "app/WindowCatalog.h"
-#include "dashboard/TFrm_Dashboard.h"
-#include "stats/TFrm_CountGoods.h"
-#include "stats/TFrm_SalePH.h"
-#include "stock/TFrm_DepotWarn.h"
-#include "stock/TFrm_R_ViewDepot.h"
+#include "gui/app/TFrm_Main.h"
+#include "gui/app/WindowCatalog.h"
+#include "gui/dashboard/TFrm_Dashboard.h"
+#include "gui/stats/TFrm_CountGoods.h"
+#include "gui/stats/TFrm_SalePH.h"
+#include "gui/stock/TFrm_DepotWarn.h"
+#include "gui/stock/TFrm_R_ViewDepot.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,11 +1,11 @@
-#include "dashboard/TFrm_Dashboard.h"
+#include "gui/dashboard/TFrm_Dashboard.h"
 
-#include "app/ChangeFollower.h"
-#include "app/Session.h"
-#include "charts/ChartView.h"
-#include "dashboard/DashboardCard.h"
-#include "masterdata/MasterDataDialogs.h"
-#include "masterdata/Warehouses.h"
+#include "core/app/Session.h"
+#include "core/masterdata/Warehouses.h"
+#include "gui/app/ChangeFollower.h"
+#include "gui/charts/ChartView.h"
+#include "gui/dashboard/DashboardCard.h"
+#include "gui/masterdata/MasterDataDialogs.h"
 #include "render/ChartBuilder.h"
 #include "render/DashboardPage.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dashboard/DashboardDetail.h"
-#include "dashboard/DashboardFigures.h"
+#include "core/dashboard/DashboardFigures.h"
+#include "gui/dashboard/DashboardDetail.h"
 
 #include <QHash>
 #include <QList>

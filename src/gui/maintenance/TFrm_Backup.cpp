@@ -1,8 +1,8 @@
-#include "maintenance/TFrm_Backup.h"
+#include "gui/maintenance/TFrm_Backup.h"
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "maintenance/DatabaseBackup.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/maintenance/DatabaseBackup.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "maintenance/TFrm_ClearData.h"
+#include "gui/maintenance/TFrm_ClearData.h"
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "data/DbError.h"
-#include "maintenance/DataInitialisation.h"
-#include "maintenance/DatabaseBackup.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/data/DbError.h"
+#include "core/maintenance/DataInitialisation.h"
+#include "core/maintenance/DatabaseBackup.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

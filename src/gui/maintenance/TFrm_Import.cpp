@@ -1,12 +1,12 @@
-#include "maintenance/TFrm_Import.h"
+#include "gui/maintenance/TFrm_Import.h"
 
-#include "app/LogCategories.h"
-#include "app/Session.h"
-#include "data/DbError.h"
-#include "grid/DataGrid.h"
-#include "grid/GridTableModel.h"
-#include "spreadsheet/SpreadsheetReader.h"
-#include "spreadsheet/XlsxWriter.h"
+#include "core/app/LogCategories.h"
+#include "core/app/Session.h"
+#include "core/data/DbError.h"
+#include "core/spreadsheet/SpreadsheetReader.h"
+#include "core/spreadsheet/XlsxWriter.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QApplication>
 #include <QFileDialog>

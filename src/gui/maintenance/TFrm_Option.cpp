@@ -1,9 +1,9 @@
-#include "maintenance/TFrm_Option.h"
+#include "gui/maintenance/TFrm_Option.h"
 
-#include "app/AppHome.h"
-#include "app/ErrorBox.h"
-#include "app/Session.h"
-#include "maintenance/Options.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/maintenance/Options.h"
+#include "gui/app/ErrorBox.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "masterdata/MasterDataDialogs.h"
+#include "gui/masterdata/MasterDataDialogs.h"
 
-#include "app/ErrorBox.h"
+#include "gui/app/ErrorBox.h"
 
 #include <QMessageBox>
 

@@ -1,10 +1,10 @@
-#include "masterdata/MasterEditor.h"
+#include "gui/masterdata/MasterEditor.h"
 
-#include "app/ErrorBox.h"
-#include "data/DbError.h"
-#include "masterdata/MasterDataDialogs.h"
-#include "masterdata/RecordCursor.h"
-#include "masterdata/ValidationError.h"
+#include "core/data/DbError.h"
+#include "core/masterdata/ValidationError.h"
+#include "gui/app/ErrorBox.h"
+#include "gui/masterdata/MasterDataDialogs.h"
+#include "gui/masterdata/RecordCursor.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/SharedActions.h"
-#include "data/ChangeNotices.h"
-#include "data/RowSet.h"
-#include "masterdata/RecordCursor.h"
+#include "core/data/ChangeNotices.h"
+#include "core/data/RowSet.h"
+#include "gui/app/SharedActions.h"
+#include "gui/masterdata/RecordCursor.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ChangeFollower.h"
-#include "app/SharedActions.h"
-#include "data/RowSet.h"
+#include "core/data/RowSet.h"
+#include "gui/app/ChangeFollower.h"
+#include "gui/app/SharedActions.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
-#include "report/ReportPrinting.h"
+#include "gui/report/ReportPrinting.h"
 
-#include "app/AppHome.h"
-#include "app/ErrorBox.h"
-#include "app/Session.h"
-#include "data/DbError.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/data/DbError.h"
+#include "core/report/ReportJob.h"
+#include "gui/app/ErrorBox.h"
+#include "gui/report/ReportDesigner.h"
 #include "render/ReportPainter.h"
-#include "report/ReportDesigner.h"
-#include "report/ReportJob.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>

@@ -1,15 +1,15 @@
-#include "stats/StatsWindow.h"
+#include "gui/stats/StatsWindow.h"
 
-#include "charts/GridChartToggle.h"
-#include "app/WindowPlacement.h"
+#include "gui/app/WindowPlacement.h"
+#include "gui/charts/GridChartToggle.h"
 
-#include "app/Session.h"
-#include "data/DbError.h"
-#include "grid/DataGrid.h"
-#include "masterdata/MasterDataDialogs.h"
-#include "masterdata/Warehouses.h"
-#include "report/GridReport.h"
-#include "report/ReportPrinting.h"
+#include "core/app/Session.h"
+#include "core/data/DbError.h"
+#include "core/masterdata/Warehouses.h"
+#include "core/report/GridReport.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/masterdata/MasterDataDialogs.h"
+#include "gui/report/ReportPrinting.h"
 
 #include <QApplication>
 #include <QComboBox>

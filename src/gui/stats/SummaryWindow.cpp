@@ -1,8 +1,8 @@
-#include "stats/SummaryWindow.h"
+#include "gui/stats/SummaryWindow.h"
 
-#include "app/Session.h"
-#include "charts/GridChartToggle.h"
-#include "grid/DataGrid.h"
+#include "core/app/Session.h"
+#include "gui/charts/GridChartToggle.h"
+#include "gui/grid/DataGrid.h"
 
 namespace kesvar::gui {
 

@@ -1,9 +1,9 @@
-#include "stats/TFrm_SalePH.h"
+#include "gui/stats/TFrm_SalePH.h"
 
-#include "app/Session.h"
-#include "charts/GridChartToggle.h"
-#include "grid/DataGrid.h"
-#include "masterdata/MasterDataDialogs.h"
+#include "core/app/Session.h"
+#include "gui/charts/GridChartToggle.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/masterdata/MasterDataDialogs.h"
 
 #include <QLineEdit>
 

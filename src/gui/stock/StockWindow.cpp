@@ -1,16 +1,16 @@
-#include "stock/StockWindow.h"
+#include "gui/stock/StockWindow.h"
 
-#include "app/ErrorBox.h"
-#include "app/LogCategories.h"
-#include "app/Session.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/QueryCancel.h"
-#include "grid/DataGrid.h"
-#include "masterdata/Dictionaries.h"
-#include "masterdata/Warehouses.h"
-#include "report/GridReport.h"
-#include "report/ReportPrinting.h"
+#include "core/app/LogCategories.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/QueryCancel.h"
+#include "core/masterdata/Dictionaries.h"
+#include "core/masterdata/Warehouses.h"
+#include "core/report/GridReport.h"
+#include "gui/app/ErrorBox.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/report/ReportPrinting.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "stock/TFrm_DepotCount.h"
+#include "gui/stock/TFrm_DepotCount.h"
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "charts/GridChartToggle.h"
-#include "grid/DataGrid.h"
-#include "stock/StockPrintJobs.h"
-#include "stock/StockReportColumns.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/stock/StockPrintJobs.h"
+#include "core/stock/StockReportColumns.h"
+#include "gui/charts/GridChartToggle.h"
+#include "gui/grid/DataGrid.h"
 
 namespace kesvar::gui {
 

@@ -1,11 +1,11 @@
-#include "stock/TFrm_DepotDetail.h"
+#include "gui/stock/TFrm_DepotDetail.h"
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "grid/DataGrid.h"
-#include "grid/GridTableModel.h"
-#include "stock/StockPrintJobs.h"
-#include "stock/StockReportColumns.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/stock/StockPrintJobs.h"
+#include "core/stock/StockReportColumns.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QPalette>
 

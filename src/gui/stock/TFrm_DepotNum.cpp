@@ -1,8 +1,9 @@
-#include "stock/TFrm_DepotNum.h"
+#include "gui/stock/TFrm_DepotNum.h"
 
-#include "charts/GridChartToggle.h"
-#include "grid/DataGrid.h"
-#include "grid/GridDefaults.h"
+#include "core/grid/GridDefaults.h"
+#include "core/stock/StockReportColumns.h"
+#include "gui/charts/GridChartToggle.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -36,10 +37,12 @@ TFrm_DepotNum::TFrm_DepotNum(Session &session, QWidget *parent)
     new GridChartToggle(toolBar(), grid(), [this](const DataGrid &shown) {
         render::ChartSpec spec;
         spec.title = windowTitle();
-        spec.categoryColumn = QStringLiteral("GoodsName");
+        spec.categoryColumn = declared<WarehouseStockColumns>().GoodsName.key();
         spec.stacked = true;
+        // a warehouse's value column is keyed "warehouse|金额"
+        const QString valueSuffix = WarehouseGroupColumns::keyOf(QString(), declared<WarehouseGroupColumns>().S_Price);
         for (const GridColumn &column : shown.columns())
-            if (column.field.startsWith(QLatin1Char('s')) && column.field.endsWith(QLatin1String(".S_Price")))
+            if (column.field.endsWith(valueSuffix))
                 spec.series.append({column.field, column.title.section(QLatin1Char('|'), 0, 0)});
         spec.valueAxisTitle = QStringLiteral("金额");
         spec.maxCategories = GridChartToggle::MaxCategories;

@@ -1,9 +1,9 @@
 #include "BillFixture.h"
 
-#include "bills/BillLineFactory.h"
-#include "bills/BillStore.h"
-#include "bills/PriceMemory.h"
-#include "bills/StockCost.h"
+#include "core/bills/BillLineFactory.h"
+#include "core/bills/BillStore.h"
+#include "core/bills/PriceMemory.h"
+#include "core/bills/StockCost.h"
 
 #include <atomic>
 #include <functional>

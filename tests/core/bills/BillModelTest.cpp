@@ -1,8 +1,8 @@
 #include "BillFixture.h"
 
-#include "bills/BillLine.h"
-#include "bills/BillStore.h"
-#include "data/Transaction.h"
+#include "core/bills/BillLine.h"
+#include "core/bills/BillStore.h"
+#include "core/data/Transaction.h"
 
 using namespace kesvar;
 using kesvar::test::BillTest;

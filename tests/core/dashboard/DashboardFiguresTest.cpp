@@ -1,10 +1,11 @@
 #include "TestDatabase.h"
 
-#include "dashboard/DashboardFigures.h"
-#include "data/Database.h"
-#include "maintenance/DemoCompany.h"
-#include "stats/BusinessStats.h"
-#include "stock/StockReports.h"
+#include "core/dashboard/DashboardFigures.h"
+#include "core/data/Database.h"
+#include "core/maintenance/DemoCompany.h"
+#include "core/stats/BusinessStats.h"
+#include "core/stock/StockReportColumns.h"
+#include "core/stock/StockReports.h"
 
 #include <QHash>
 
@@ -151,10 +152,11 @@ TEST_F(DashboardTest, ChartsEqualTheRowsOfTheirReports)
         const RowSet perWarehouse = figures.warehouseStock(filter);
         ASSERT_GT(perWarehouse.rowCount(), 0);
         for (int r = 0; r < perWarehouse.rowCount(); ++r) {
-            const int k = int(stock.warehouses.indexOf(perWarehouse.value(r, "warehouse").toString())) + 1;
-            ASSERT_GT(k, 0);
-            EXPECT_NEAR(perWarehouse.value(r, "value").toDouble(), sumOf(stock.rows, QStringLiteral("s%1.S_Price").arg(k)), 1e-6);
-            EXPECT_NEAR(perWarehouse.value(r, "weight").toDouble(), sumOf(stock.rows, QStringLiteral("s%1.S_Weight").arg(k)), 1e-6);
+            const QString name = perWarehouse.value(r, "warehouse").toString();
+            ASSERT_TRUE(stock.warehouses.contains(name)) << name.toStdString();
+            const auto &group = declared<WarehouseGroupColumns>();
+            EXPECT_NEAR(perWarehouse.value(r, "value").toDouble(), sumOf(stock.rows, WarehouseGroupColumns::keyOf(name, group.S_Price)), 1e-6);
+            EXPECT_NEAR(perWarehouse.value(r, "weight").toDouble(), sumOf(stock.rows, WarehouseGroupColumns::keyOf(name, group.S_Weight)), 1e-6);
         }
         if (depot.isEmpty())
             EXPECT_EQ(perWarehouse.rowCount(), stock.warehouses.size());

@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
-#include "data/DbError.h"
-#include "data/ParallelWork.h"
-#include "data/Transaction.h"
+#include "core/data/DbError.h"
+#include "core/data/ParallelWork.h"
+#include "core/data/Transaction.h"
 
 #include <QMutex>
 #include <QSet>

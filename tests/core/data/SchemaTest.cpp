@@ -1,11 +1,11 @@
 #include "TestDatabase.h"
 
-#include "data/DbError.h"
-#include "data/Schema.h"
-#include "data/SchemaBuilder.h"
-#include "data/SeedData.h"
-#include "users/AuthorityItems.h"
-#include "users/PasswordHash.h"
+#include "core/data/DbError.h"
+#include "core/data/Schema.h"
+#include "core/data/SchemaBuilder.h"
+#include "core/data/SeedData.h"
+#include "core/users/AuthorityItems.h"
+#include "core/users/PasswordHash.h"
 
 #include <QSet>
 

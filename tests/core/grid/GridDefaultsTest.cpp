@@ -1,6 +1,6 @@
-#include "data/RowSet.h"
-#include "grid/GridDefaults.h"
-#include "stock/StockReportColumns.h"
+#include "core/data/RowSet.h"
+#include "core/grid/GridDefaults.h"
+#include "core/stock/StockReportColumns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
-#include "app/LogFile.h"
-#include "data/Transaction.h"
-#include "maintenance/DatabaseBackup.h"
+#include "core/app/LogFile.h"
+#include "core/data/Transaction.h"
+#include "core/maintenance/DatabaseBackup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "TestDatabase.h"
 
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "stats/BusinessStats.h"
-#include "stats/StatsColumns.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/stats/BusinessStats.h"
+#include "core/stats/StatsColumns.h"
 
 #include <optional>
 

@@ -1,12 +1,12 @@
 #include "../bills/BillFixture.h"
 
-#include "bills/BillLineFactory.h"
-#include "data/SchemaBuilder.h"
-#include "data/Transaction.h"
-#include "masterdata/Products.h"
-#include "masterdata/Warehouses.h"
-#include "stock/MonthlySums.h"
-#include "stock/StockReports.h"
+#include "core/bills/BillLineFactory.h"
+#include "core/data/SchemaBuilder.h"
+#include "core/data/Transaction.h"
+#include "core/masterdata/Products.h"
+#include "core/masterdata/Warehouses.h"
+#include "core/stock/MonthlySums.h"
+#include "core/stock/StockReports.h"
 
 #include <cmath>
 #include <random>

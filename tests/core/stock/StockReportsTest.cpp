@@ -1,11 +1,11 @@
 #include "../bills/BillFixture.h"
 
-#include "bills/BillLineFactory.h"
-#include "bills/StockCost.h"
-#include "masterdata/Warehouses.h"
-#include "grid/GridDefaults.h"
-#include "stock/ProductSlices.h"
-#include "stock/StockReports.h"
+#include "core/bills/BillLineFactory.h"
+#include "core/bills/StockCost.h"
+#include "core/grid/GridDefaults.h"
+#include "core/masterdata/Warehouses.h"
+#include "core/stock/ProductSlices.h"
+#include "core/stock/StockReports.h"
 
 #include <algorithm>
 #include <array>

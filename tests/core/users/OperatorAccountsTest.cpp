@@ -1,12 +1,12 @@
 #include "TestDatabase.h"
 
-#include "data/DbError.h"
-#include "users/AuthorityItems.h"
-#include "users/AuthorityLoader.h"
-#include "users/AuthorityTree.h"
-#include "users/LoginService.h"
-#include "users/OperationLog.h"
-#include "users/OperatorAccounts.h"
+#include "core/data/DbError.h"
+#include "core/users/AuthorityItems.h"
+#include "core/users/AuthorityLoader.h"
+#include "core/users/AuthorityTree.h"
+#include "core/users/LoginService.h"
+#include "core/users/OperationLog.h"
+#include "core/users/OperatorAccounts.h"
 
 using namespace kesvar;
 

@@ -1,12 +1,12 @@
 #include "SessionFixture.h"
 
-#include "app/Session.h"
-#include "bills/BillSearch.h"
-#include "bills/BillTypes.h"
-#include "bills/TFrm_AddBill.h"
-#include "bills/TFrm_AllBill.h"
-#include "grid/DataGrid.h"
-#include "maintenance/DemoCompany.h"
+#include "core/app/Session.h"
+#include "core/bills/BillSearch.h"
+#include "core/bills/BillTypes.h"
+#include "core/maintenance/DemoCompany.h"
+#include "gui/bills/TFrm_AddBill.h"
+#include "gui/bills/TFrm_AllBill.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QFile>
 #include <QPushButton>

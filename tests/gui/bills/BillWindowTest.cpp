@@ -1,17 +1,17 @@
 #include "BillWindowFixture.h"
 #include "TestDatabase.h"
 
-#include "app/Session.h"
-#include "bills/BillEntry.h"
-#include "bills/BillStore.h"
-#include "bills/BillTypes.h"
-#include "bills/PartnerLookup.h"
-#include "bills/TFrm_AddBill.h"
-#include "bills/TFrm_SelectCust.h"
-#include "bills/TFrm_SelectGoods.h"
-#include "grid/DataGrid.h"
-#include "grid/GridTableModel.h"
-#include "maintenance/DemoCompany.h"
+#include "core/app/Session.h"
+#include "core/bills/BillEntry.h"
+#include "core/bills/BillStore.h"
+#include "core/bills/BillTypes.h"
+#include "core/bills/PartnerLookup.h"
+#include "core/maintenance/DemoCompany.h"
+#include "gui/bills/TFrm_AddBill.h"
+#include "gui/bills/TFrm_SelectCust.h"
+#include "gui/bills/TFrm_SelectGoods.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,14 +1,14 @@
 #include "TestDatabase.h"
 
-#include "app/Session.h"
-#include "charts/ChartView.h"
-#include "charts/GridChartToggle.h"
-#include "dashboard/DashboardCard.h"
-#include "dashboard/TFrm_Dashboard.h"
-#include "grid/DataGrid.h"
-#include "maintenance/DemoCompany.h"
+#include "core/app/Session.h"
+#include "core/maintenance/DemoCompany.h"
+#include "gui/charts/ChartView.h"
+#include "gui/charts/GridChartToggle.h"
+#include "gui/dashboard/DashboardCard.h"
+#include "gui/dashboard/TFrm_Dashboard.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/stats/TFrm_SalePH.h"
 #include "render/DashboardLayout.h"
-#include "stats/TFrm_SalePH.h"
 
 #include <QAbstractBarSeries>
 #include <QAction>

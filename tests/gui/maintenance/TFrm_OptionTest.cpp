@@ -1,10 +1,10 @@
 #include "SessionFixture.h"
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "maintenance/Options.h"
-#include "maintenance/TFrm_Option.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "core/maintenance/Options.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/maintenance/TFrm_Option.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "render/DashboardLayout.h"
 
-#include "data/Decimal.h"
+#include "core/data/Decimal.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dashboard/DashboardFigures.h"
+#include "core/dashboard/DashboardFigures.h"
 
 #include <QPalette>
 #include <QRectF>
