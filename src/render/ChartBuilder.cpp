@@ -89,10 +89,17 @@ QChart *ChartBuilder::build(const RowSet &rows, const ChartSpec &spec, const QLi
     chart->legend()->setLabelBrush(text);
     chart->legend()->setAlignment(Qt::AlignBottom);
 
+    // A category axis keeps one of equal labels (two products of one name), which would shift every
+    // later bar: a repeated label is numbered.
     QStringList categories;
     const int label = rows.columnIndex(spec.categoryColumn);
-    for (int r : shown)
-        categories << (label < 0 ? QString() : rows.value(r, label).toString());
+    for (int r : shown) {
+        const QString text = label < 0 ? QString() : rows.value(r, label).toString();
+        QString unique = text;
+        for (int n = 2; categories.contains(unique); ++n)
+            unique = QStringLiteral("%1 (%2)").arg(text).arg(n);
+        categories << unique;
+    }
 
     Range left, right;
     QAbstractBarSeries *bars = nullptr;

@@ -8,10 +8,12 @@
 #include "gui/dashboard/TFrm_Dashboard.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/stats/TFrm_SalePH.h"
+#include "render/ChartBuilder.h"
 #include "render/DashboardLayout.h"
 
 #include <QAbstractBarSeries>
 #include <QAction>
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
@@ -167,4 +169,25 @@ TEST_F(DashboardWindow, TheRankingsChartShowsTheRowsOfItsGrid)
 
     toggle->trigger();
     EXPECT_TRUE(ranking.grid()->isVisibleTo(&ranking));
+}
+
+TEST(ChartBuilder, RepeatedLabelsKeepTheirOwnBars)
+{
+    RowSet rows(QStringList{"GoodsName", "value"});
+    rows.appendRow({"钢板", 1.0});
+    rows.appendRow({"圆钢", 2.0});
+    rows.appendRow({"钢板", 3.0});
+    render::ChartSpec spec;
+    spec.categoryColumn = "GoodsName";
+    spec.series = {{"value", "金额"}};
+    std::unique_ptr<QChart> chart(render::ChartBuilder(QPalette(), render::ChartBuilder::chartFont()).build(rows, spec));
+    auto *axis = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->categories(), (QStringList{"钢板", "圆钢", "钢板 (2)"}));
+    auto *bars = qobject_cast<QAbstractBarSeries *>(chart->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    QList<double> values;
+    for (int i = 0; i < bars->barSets().at(0)->count(); ++i)
+        values << bars->barSets().at(0)->at(i);
+    EXPECT_EQ(values, (QList<double>{1, 2, 3}));
 }
