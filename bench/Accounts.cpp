@@ -8,17 +8,17 @@
 #include "BenchDatabases.h"
 #include "QtBenchmarkMain.h"
 
-#include "accounts/AccountColumns.h"
-#include "accounts/CreditLimit.h"
-#include "accounts/PartnerBalances.h"
-#include "accounts/PartnerStatement.h"
-#include "accounts/ReceivableAgeing.h"
-#include "bills/BillActions.h"
-#include "bills/BillProduct.h"
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/Transaction.h"
-#include "maintenance/DemoData.h"
+#include "core/accounts/AccountColumns.h"
+#include "core/accounts/CreditLimit.h"
+#include "core/accounts/PartnerBalances.h"
+#include "core/accounts/PartnerStatement.h"
+#include "core/accounts/ReceivableAgeing.h"
+#include "core/bills/BillActions.h"
+#include "core/bills/BillProduct.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/Transaction.h"
+#include "core/maintenance/DemoData.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>

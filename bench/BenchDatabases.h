@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/DatabaseSettings.h"
-#include "data/Schema.h"
+#include "core/data/DatabaseSettings.h"
+#include "core/data/Schema.h"
 
 #include <QDir>
 #include <QString>

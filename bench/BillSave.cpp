@@ -4,13 +4,14 @@
 #include "BenchDatabases.h"
 #include "QtBenchmarkMain.h"
 
-#include "bills/BillActions.h"
-#include "bills/BillEntry.h"
-#include "bills/BillNumbering.h"
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/DatabaseSettings.h"
-#include "data/Transaction.h"
+#include "core/bills/BillActions.h"
+#include "core/bills/BillEntry.h"
+#include "core/bills/BillNumbering.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/DatabaseSettings.h"
+#include "core/data/Transaction.h"
+#include "core/stock/MonthlySums.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,7 +87,16 @@ std::unique_ptr<Database> openWorkingCopy()
     QDir(kWorkFolder).removeRecursively();
     QDir().mkpath(kWorkFolder + QStringLiteral("/DataBase"));
     QFile::copy(cacheFile, benchSqliteSettings().sqliteFilePath(kWorkFolder));
-    return Database::open(benchSqliteSettings(), kWorkFolder);
+    auto db = Database::open(benchSqliteSettings(), kWorkFolder);
+    // A save refuses a warehouse or partner that is not stored.
+    db->exec(QStringLiteral("INSERT INTO T_DepotName (DictName, DictType) VALUES ('一号库', 'DepotName')"));
+    QStringList partners{QStringLiteral("江苏沙钢物资贸易有限公司")};
+    for (int i = 0; i < 100; ++i)
+        partners << QStringLiteral("客户%1").arg(i);
+    for (const QString &name : partners)
+        db->exec(QStringLiteral("INSERT INTO T_Custom (CustCode, CustName, gys, kh, flag) VALUES (?, ?, TRUE, TRUE, FALSE)"),
+                 {name, name});
+    return db;
 }
 
 Database &workingDatabase()
@@ -96,9 +106,14 @@ Database &workingDatabase()
 }
 
 // What the bill window hands to the save: number issued at Add, lines already completed.
+// Argument 1: as the program saves; 0: the reference, the monthly sums' triggers dropped.
 void BM_SaveBillOf20Lines(benchmark::State &state)
 {
     Database &db = workingDatabase();
+    if (state.range(0) == 0)
+        MonthlySums::Suspension suspended(db);
+    else
+        MonthlySums::installUpkeep(db);
     BillActions actions(db, 2, 3);
     QDate day = kLastDay.addDays(1);
     int onThisDay = 0;
@@ -127,7 +142,7 @@ void BM_SaveBillOf20Lines(benchmark::State &state)
         benchmark::DoNotOptimize(actions.save(bill, true));
     }
 }
-BENCHMARK(BM_SaveBillOf20Lines)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->UseRealTime();
+BENCHMARK(BM_SaveBillOf20Lines)->ArgName("sums")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5)->UseRealTime();
 
 // The same through the entry path of the command line: each sales line looks up its product, its
 // remembered price and its stock cost over the product's movements.

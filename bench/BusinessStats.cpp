@@ -6,12 +6,12 @@
 #include "BenchDatabases.h"
 #include "QtBenchmarkMain.h"
 
-#include "bills/BillNumbering.h"
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/DatabaseSettings.h"
-#include "data/Transaction.h"
-#include "stats/BusinessStats.h"
+#include "core/bills/BillNumbering.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/DatabaseSettings.h"
+#include "core/data/Transaction.h"
+#include "core/stats/BusinessStats.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
-// The five stock reports on ten years of business, each beside a reference: the statements the
-// reports were first specified with (through the movement view; first in, first out through work
-// tables with a correlated running-total sub-select). The references live only here.
+// The five stock reports on ten years of business, each beside two references: the same report
+// with every figure summed from the bill lines (no monthly sums), and the statements the reports
+// were first specified with (through the movement view; first in, first out through work tables
+// with a correlated running-total sub-select). The latter live only here.
 //
 // Size and engine from the environment:
 //   KESVAR_BENCH_LINES  bill lines (default 100000; 20 per bill, 2,000 products, 10 warehouses)
@@ -11,10 +12,10 @@
 #include "BenchDatabases.h"
 #include "QtBenchmarkMain.h"
 
-#include "data/Database.h"
-#include "data/DatabaseSettings.h"
-#include "maintenance/DemoData.h"
-#include "stock/StockReports.h"
+#include "core/data/Database.h"
+#include "core/data/DatabaseSettings.h"
+#include "core/maintenance/DemoData.h"
+#include "core/stock/StockReports.h"
 
 #include <QDir>
 #include <QFile>
@@ -265,52 +266,65 @@ int referenceByWarehouse(Database &db)
 
 // --- The reports ---------------------------------------------------------------------------------
 
+// Argument 0: whole months from the monthly sums; 1: every figure from the lines.
+bool linesOnly(const benchmark::State &state) { return state.range(0) == 1; }
+
 void BM_StockQueryAverage(benchmark::State &state)
 {
-    measure(state, reportSize(), [](Database &db) {
-        return StockReports(db, CostMethod::MovingAverage).stockQuery(asOfLastDay()).rowCount();
+    measure(state, reportSize(), [&](Database &db) {
+        return StockReports(db, CostMethod::MovingAverage, linesOnly(state)).stockQuery(asOfLastDay()).rowCount();
     });
 }
 void BM_StockQueryAverage_Reference(benchmark::State &state) { measure(state, reportSize(), referenceStockAverage); }
 
 void BM_StockQueryFifo(benchmark::State &state)
 {
-    measure(state, reportSize(), [](Database &db) {
-        return StockReports(db, CostMethod::Fifo).stockQuery(asOfLastDay()).rowCount();
+    measure(state, reportSize(), [&](Database &db) {
+        return StockReports(db, CostMethod::Fifo, linesOnly(state)).stockQuery(asOfLastDay()).rowCount();
     });
 }
 
 void BM_Alarm(benchmark::State &state)
 {
-    measure(state, reportSize(), [](Database &db) {
-        return StockReports(db, CostMethod::MovingAverage).alarm(StockFilter()).rowCount();
+    measure(state, reportSize(), [&](Database &db) {
+        return StockReports(db, CostMethod::MovingAverage, linesOnly(state)).alarm(StockFilter()).rowCount();
     });
 }
 void BM_Alarm_Reference(benchmark::State &state) { measure(state, reportSize(), referenceAlarm); }
 
 void BM_LedgerOneMonth(benchmark::State &state)
 {
-    measure(state, reportSize(), [](Database &db) {
-        return StockReports(db, CostMethod::MovingAverage).ledger(lastMonth()).rowCount();
+    measure(state, reportSize(), [&](Database &db) {
+        return StockReports(db, CostMethod::MovingAverage, linesOnly(state)).ledger(lastMonth()).rowCount();
     });
 }
 void BM_LedgerOneMonth_Reference(benchmark::State &state) { measure(state, reportSize(), referenceLedger); }
 
 void BM_SummaryOneMonth(benchmark::State &state)
 {
-    measure(state, reportSize(), [](Database &db) {
-        return StockReports(db, CostMethod::MovingAverage).summary(lastMonth()).rowCount();
+    measure(state, reportSize(), [&](Database &db) {
+        return StockReports(db, CostMethod::MovingAverage, linesOnly(state)).summary(lastMonth()).rowCount();
     });
 }
 void BM_SummaryOneMonth_Reference(benchmark::State &state) { measure(state, reportSize(), referenceSummary); }
 
 void BM_ByWarehouse(benchmark::State &state)
 {
-    measure(state, reportSize(), [](Database &db) {
-        return StockReports(db, CostMethod::MovingAverage).byWarehouse(asOfLastDay()).rows.rowCount();
+    measure(state, reportSize(), [&](Database &db) {
+        return StockReports(db, CostMethod::MovingAverage, linesOnly(state)).byWarehouse(asOfLastDay()).rows.rowCount();
     });
 }
 void BM_ByWarehouse_Reference(benchmark::State &state) { measure(state, reportSize(), referenceByWarehouse); }
+
+void BM_SummaryOneYear(benchmark::State &state)
+{
+    measure(state, reportSize(), [&](Database &db) {
+        StockFilter f;
+        f.from = kLastDay.addDays(-364);
+        f.to = kLastDay;
+        return StockReports(db, CostMethod::MovingAverage, linesOnly(state)).summary(f).rowCount();
+    });
+}
 
 // First in, first out at about 300 receipts per product, beside the work-table statements.
 void BM_FifoAt300ReceiptsPerProduct(benchmark::State &state)
@@ -323,16 +337,19 @@ void BM_FifoAt300ReceiptsPerProduct(benchmark::State &state)
 void BM_FifoAt300ReceiptsPerProduct_Reference(benchmark::State &state) { measure(state, fifoSize(), referenceFifo); }
 
 #define STOCK_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2)
-STOCK_BENCHMARK(BM_StockQueryAverage);
+// Each report from the monthly sums (/0) beside itself from the lines alone (/1).
+#define REPORT_BENCHMARK(name) STOCK_BENCHMARK(name)->ArgName("lines")->Arg(0)->Arg(1)
+REPORT_BENCHMARK(BM_StockQueryAverage);
 STOCK_BENCHMARK(BM_StockQueryAverage_Reference);
-STOCK_BENCHMARK(BM_StockQueryFifo);
-STOCK_BENCHMARK(BM_Alarm);
+REPORT_BENCHMARK(BM_StockQueryFifo);
+REPORT_BENCHMARK(BM_Alarm);
 STOCK_BENCHMARK(BM_Alarm_Reference);
-STOCK_BENCHMARK(BM_LedgerOneMonth);
+REPORT_BENCHMARK(BM_LedgerOneMonth);
 STOCK_BENCHMARK(BM_LedgerOneMonth_Reference);
-STOCK_BENCHMARK(BM_SummaryOneMonth);
+REPORT_BENCHMARK(BM_SummaryOneMonth);
 STOCK_BENCHMARK(BM_SummaryOneMonth_Reference);
-STOCK_BENCHMARK(BM_ByWarehouse);
+REPORT_BENCHMARK(BM_SummaryOneYear);
+REPORT_BENCHMARK(BM_ByWarehouse);
 STOCK_BENCHMARK(BM_ByWarehouse_Reference);
 STOCK_BENCHMARK(BM_FifoAt300ReceiptsPerProduct);
 STOCK_BENCHMARK(BM_FifoAt300ReceiptsPerProduct_Reference);

@@ -1,7 +1,7 @@
 // Writing a large grid to a workbook, and formatting its cells, the way the export and the grid do.
-#include "grid/GridExport.h"
-#include "grid/GridFormat.h"
-#include "spreadsheet/XlsxWriter.h"
+#include "core/grid/GridExport.h"
+#include "core/grid/GridFormat.h"
+#include "core/spreadsheet/XlsxWriter.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

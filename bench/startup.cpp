@@ -3,11 +3,11 @@
 // Also the password check that follows "确定" in the login dialog.
 #include "QtBenchmarkMain.h"
 
-#include "app/AppHome.h"
-#include "data/Database.h"
-#include "maintenance/Options.h"
-#include "users/LoginService.h"
-#include "users/OperatorAccounts.h"
+#include "core/app/AppHome.h"
+#include "core/data/Database.h"
+#include "core/maintenance/Options.h"
+#include "core/users/LoginService.h"
+#include "core/users/OperatorAccounts.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "CliContext.h"
 
 #include "RowWriter.h"
-#include "data/DbError.h"
-#include "users/LoginService.h"
+#include "core/data/DbError.h"
+#include "core/users/LoginService.h"
 
 #include <QFile>
 #include <cstdio>

@@ -1,27 +1,23 @@
 #pragma once
 
-#include "app/AppHome.h"
-#include "data/Database.h"
-#include "data/RowSet.h"
+#include "core/app/AppHome.h"
+#include "core/data/Database.h"
+#include "core/data/Error.h"
+#include "core/data/RowSet.h"
 
 #include <QString>
 #include <QTextStream>
 #include <memory>
-#include <stdexcept>
 
 namespace kesvar::cli {
 
 enum class OutputFormat { Csv, Json };
 
 // A wrong command line: exit status 2 with the text on standard error.
-class UsageError : public std::runtime_error
+class UsageError : public Error
 {
 public:
-    explicit UsageError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
+    using Error::Error;
 };
 
 // What every command works with: the data folder, the output format, the operator and the database.

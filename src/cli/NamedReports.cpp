@@ -1,8 +1,8 @@
 #include "NamedReports.h"
 
 #include "CliContext.h"
-#include "grid/GridDefaults.h"
-#include "grid/GridMetadata.h"
+#include "core/grid/GridDefaults.h"
+#include "core/grid/GridMetadata.h"
 
 namespace kesvar::cli {
 

@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <cmath>
 
-#include "data/Values.h"
+#include "core/data/Values.h"
 
 namespace kesvar::cli::RowWriter {
 

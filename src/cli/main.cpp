@@ -1,11 +1,15 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
-#include "app/DataFolder.h"
-#include "data/DbError.h"
+#include "core/app/DataFolder.h"
+#include "core/app/LogCategories.h"
+#include "core/app/LogFile.h"
+#include "core/data/DbError.h"
 #include "render/GuiSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -58,18 +62,28 @@ GlobalOptions parseGlobalOptions(const QStringList &arguments)
     return options;
 }
 
-// Printing paints text, which needs the GUI library (without a display); every other command runs
-// on Qt Core alone.
-bool commandPaints(int argc, char *argv[])
+// Printing paints text, which needs the GUI library (without a display); the dashboard's page has
+// charts, which are widgets' graphics items. Every other command runs on Qt Core alone.
+enum class Painting { None, Text, Charts };
+
+Painting paintingOf(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--home" || arg == "--format" || arg == "--user")
+        if (arg == "--home" || arg == "--format" || arg == "--user") {
             ++i;
-        else if (!arg.startsWith("--"))
-            return arg == "print";
+            continue;
+        }
+        if (arg.startsWith("--"))
+            continue;
+        if (arg == "print")
+            return Painting::Text;
+        if (arg == "export" && i + 2 < argc && QByteArray(argv[i + 1]) == "dashboard"
+            && QByteArray(argv[i + 2]).toLower().endsWith(".pdf"))
+            return Painting::Charts;
+        return Painting::None;
     }
-    return false;
+    return Painting::None;
 }
 
 } // namespace
@@ -77,8 +91,12 @@ bool commandPaints(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     std::unique_ptr<QCoreApplication> app;
-    if (commandPaints(argc, argv)) {
+    const Painting painting = paintingOf(argc, argv);
+    if (painting != Painting::None)
         kesvar::render::prepareWindowlessGui();
+    if (painting == Painting::Charts) {
+        app = std::make_unique<QApplication>(argc, argv);
+    } else if (painting == Painting::Text) {
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -97,17 +115,23 @@ int main(int argc, char *argv[])
         if (!command)
             throw UsageError(QStringLiteral("unknown command \"%1\"\n").arg(options.rest.first())
                              + CommandRegistry::instance().helpText());
-        CliContext context(DataFolder::resolve(options.home, QCoreApplication::applicationDirPath()), options.format,
-                           options.user);
+        const QString home = DataFolder::resolve(options.home, QCoreApplication::applicationDirPath());
+        // Standard error carries only the command's own texts; the subsystems' messages go to the
+        // data folder's log (nowhere before `init` has made the folder).
+        if (!LogFile::install(home, LogFile::DefaultLimit, LogFile::DefaultKeep, LogFile::Quiet))
+            QLoggingCategory::setFilterRules(QStringLiteral("kesvar.*=false"));
+        CliContext context(home, options.format, options.user);
         return command->handler(context, options.rest.mid(1));
     } catch (const UsageError &e) {
-        err << e.text() << Qt::endl;
+        err << e.message() << Qt::endl;
         return 2;
     } catch (const RuleError &e) {
         err << e.message() << Qt::endl;
         return 1;
-    } catch (const DbError &e) {
-        err << e.text() << Qt::endl;
+    } catch (const Error &e) {
+        // the database's and the system's failures
+        qCWarning(lcApp).noquote() << "command failed:" << e.logText();
+        err << e.message() << Qt::endl;
         return 3;
     } catch (const std::exception &e) {
         err << QString::fromUtf8(e.what()) << Qt::endl;

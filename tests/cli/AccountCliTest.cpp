@@ -1,6 +1,6 @@
 #include "CliTestSupport.h"
 
-#include "bills/AmountInCapitals.h"
+#include "core/bills/AmountInCapitals.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

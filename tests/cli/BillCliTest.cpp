@@ -1,7 +1,7 @@
 #include "CliTestSupport.h"
 
-#include "app/AppHome.h"
-#include "data/Database.h"
+#include "core/app/AppHome.h"
+#include "core/data/Database.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppHome.h"
-#include "data/Database.h"
-#include "data/DatabaseSettings.h"
+#include "core/app/AppHome.h"
+#include "core/data/Database.h"
+#include "core/data/DatabaseSettings.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

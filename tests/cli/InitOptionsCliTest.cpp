@@ -30,7 +30,7 @@ TEST(CliOptions, ShowsAndSetsTheOptionsRow)
 
     const auto csv = runCli(dir.path(), {"options", "show"});
     EXPECT_EQ(csv.exitCode, 0);
-    EXPECT_TRUE(csv.out.startsWith("SoftName,DotPrice,DotNum,DotMon,Cost,NegStock\r\n")) << csv.out.toStdString();
+    EXPECT_TRUE(csv.out.startsWith("SoftName,DotPrice,DotNum,DotMon,Cost,NegStock,FrontWindow\r\n")) << csv.out.toStdString();
 
     struct Case { QStringList args; int exitCode; };
     const Case cases[] = {

@@ -6,8 +6,8 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
-#include "masterdata/Partners.h"
-#include "masterdata/Products.h"
+#include "core/masterdata/Partners.h"
+#include "core/masterdata/Products.h"
 
 using kesvar::test::CliResult;
 using kesvar::test::runCli;

@@ -1,8 +1,8 @@
 #include "CliTestSupport.h"
 
 #include "../core/spreadsheet/XlsxReadBack.h"
-#include "app/AppHome.h"
-#include "data/Database.h"
+#include "core/app/AppHome.h"
+#include "core/data/Database.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,13 @@
 #include "CliTestSupport.h"
 
-#include "data/Database.h"
+#include "core/app/LogFile.h"
+#include "core/data/Database.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,12 +27,15 @@ using namespace kesvar::test;
 
 namespace {
 
-// Every file under `folder` with a hash of its bytes: what "nothing changed" compares.
+// Every file under `folder` with a hash of its bytes: what "nothing changed" compares. The log is
+// left out: it is meant to record the refused start.
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
     QMap<QString, QByteArray> files;
     for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
         QFile file(it.next());
+        if (QFileInfo(file).fileName().startsWith(LogFile::fileName()))
+            continue;
         file.open(QIODevice::ReadOnly);
         files.insert(QDir(folder).relativeFilePath(file.fileName()),
                      QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1));

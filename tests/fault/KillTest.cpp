@@ -1,7 +1,7 @@
 #include "CliTestSupport.h"
 
-#include "data/Database.h"
-#include "data/Transaction.h"
+#include "core/data/Database.h"
+#include "core/data/Transaction.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -262,6 +262,9 @@ TEST_F(KillFixture, KilledSavesLeaveEachUnitOfWorkWholeOrAbsent)
     }
     EXPECT_GE(kills, 100);
     EXPECT_EQ(partials, QStringList());
+    // the monthly movement sums kept by the killed saves still equal their lines
+    const CliResult check = m_home.run({"check"});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
     std::cout << "[ figures  ] " << kills << " kills (" << finished << " saves finished first), " << partials.size()
               << " partial results; runs left alone took about " << moments[0].runtimeMs() << ", "
               << moments[1].runtimeMs() << ", " << moments[2].runtimeMs() << " and " << moments[3].runtimeMs()
@@ -339,6 +342,8 @@ TEST_F(ClearDataKillFixture, KilledInitialisationClearsEverythingTickedOrNothing
     }
     EXPECT_GE(kills, 10);
     EXPECT_EQ(partials, QStringList());
+    const CliResult check = m_home.run({"check"});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
     std::cout << "[ figures  ] " << kills << " initialisations killed (" << finished << " finished first), "
               << partials.size() << " partial results; one left alone took about " << moment.runtimeMs() << " ms" << std::endl;
 }

@@ -5,7 +5,7 @@
 // Compound (.xls) files are left out: they go to FreeXL, whose 1.0.6 release over-reads a stack
 // buffer on some damaged files (freexl/stack-overread.xls); fuzzing it again only finds that.
 
-#include "spreadsheet/SpreadsheetReader.h"
+#include "core/spreadsheet/SpreadsheetReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "data/Database.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

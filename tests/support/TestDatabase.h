@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/Database.h"
-#include "data/DatabaseSettings.h"
+#include "core/data/Database.h"
+#include "core/data/DatabaseSettings.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

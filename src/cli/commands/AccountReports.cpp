@@ -1,9 +1,9 @@
 #include "CliContext.h"
 #include "NamedReports.h"
 
-#include "accounts/PartnerBalances.h"
-#include "accounts/PartnerStatement.h"
-#include "accounts/ReceivableAgeing.h"
+#include "core/accounts/PartnerBalances.h"
+#include "core/accounts/PartnerStatement.h"
+#include "core/accounts/ReceivableAgeing.h"
 
 namespace kesvar::cli {
 

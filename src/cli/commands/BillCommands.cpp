@@ -2,12 +2,12 @@
 #include "CommandRegistry.h"
 #include "MasterDataJson.h"
 
-#include "bills/BillActions.h"
-#include "bills/BillEntry.h"
-#include "bills/BillStore.h"
-#include "data/DbError.h"
-#include "data/Schema.h"
-#include "maintenance/Options.h"
+#include "core/bills/BillActions.h"
+#include "core/bills/BillEntry.h"
+#include "core/bills/BillStore.h"
+#include "core/data/DbError.h"
+#include "core/data/Schema.h"
+#include "core/maintenance/Options.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "CliContext.h"
 #include "NamedReports.h"
-#include "bills/BillSearch.h"
-#include "grid/GridMetadata.h"
+#include "core/bills/BillSearch.h"
+#include "core/grid/GridMetadata.h"
 
 namespace kesvar::cli {
 

@@ -1,6 +1,6 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
-#include "masterdata/CompanyInfo.h"
+#include "core/masterdata/CompanyInfo.h"
 
 namespace kesvar::cli {
 

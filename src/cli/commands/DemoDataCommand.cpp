@@ -1,6 +1,6 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
-#include "maintenance/DemoData.h"
+#include "core/maintenance/DemoData.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,6 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
-#include "masterdata/Dictionaries.h"
+#include "core/masterdata/Dictionaries.h"
 
 namespace kesvar::cli {
 

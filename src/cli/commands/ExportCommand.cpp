@@ -1,9 +1,10 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
 #include "NamedReports.h"
-#include "grid/GridExport.h"
-#include "maintenance/Options.h"
-#include "spreadsheet/XlsxWriter.h"
+#include "commands/DashboardReport.h"
+#include "core/grid/GridExport.h"
+#include "core/maintenance/Options.h"
+#include "core/spreadsheet/XlsxWriter.h"
 
 namespace kesvar::cli {
 
@@ -37,16 +38,20 @@ int runExport(CliContext &context, const QStringList &args)
 {
     if (args.size() < 2)
         throw UsageError(QStringLiteral("usage: export NAME FILE [filters]"));
+    if (isDashboardPage(args.at(0), args.at(1))) {
+        writeDashboardPage(context, args.at(1), args.mid(2));
+        return 0;
+    }
     const GridExport::ListExport list = exportedRows(context, args.at(0), args.mid(2));
     try {
         GridExport::write(args.at(1), list.rows, list.columns, Options(context.db()).load());
     } catch (const XlsxWriteError &e) {
-        throw UsageError(e.text());
+        throw UsageError(e.message());
     }
     return 0;
 }
 
-const CommandRegistration registration("export", "export NAME FILE [filters]", runExport);
+const CommandRegistration registration("export", "export NAME FILE [filters] | export dashboard FILE.pdf [filters]", runExport);
 
 } // namespace
 } // namespace kesvar::cli

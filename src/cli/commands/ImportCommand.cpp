@@ -1,8 +1,8 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
-#include "maintenance/ImportMapping.h"
-#include "maintenance/MasterImport.h"
-#include "spreadsheet/SpreadsheetReader.h"
+#include "core/maintenance/ImportMapping.h"
+#include "core/maintenance/MasterImport.h"
+#include "core/spreadsheet/SpreadsheetReader.h"
 
 namespace kesvar::cli {
 
@@ -27,7 +27,7 @@ int runImport(CliContext &context, const QStringList &args)
     try {
         sheet = SpreadsheetReader::read(args.at(1));
     } catch (const SpreadsheetError &e) {
-        throw UsageError(e.text());
+        throw UsageError(e.message());
     }
     Database &db = context.db();
     const QList<MappingRow> mapping =

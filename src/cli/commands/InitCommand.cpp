@@ -1,7 +1,7 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
-#include "data/DbError.h"
-#include "maintenance/DemoCompany.h"
+#include "core/data/DbError.h"
+#include "core/maintenance/DemoCompany.h"
 
 namespace kesvar::cli {
 

@@ -1,9 +1,10 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
-#include "data/DbError.h"
-#include "maintenance/DataInitialisation.h"
-#include "maintenance/DatabaseBackup.h"
-#include "users/OperationLog.h"
+#include "core/data/DbError.h"
+#include "core/maintenance/DataInitialisation.h"
+#include "core/maintenance/DatabaseBackup.h"
+#include "core/stock/MonthlySums.h"
+#include "core/users/OperationLog.h"
 
 namespace kesvar::cli {
 
@@ -17,7 +18,7 @@ DatabaseBackup backupOf(CliContext &context)
 // The window's message on the first line, the reason on the next (exit status 1).
 [[noreturn]] void refuse(const MaintenanceError &e)
 {
-    throw RuleError(e.message() + QLatin1Char('\n') + e.reason());
+    throw RuleError(e.message() + QLatin1Char('\n') + e.detail());
 }
 
 int runBackup(CliContext &context, const QStringList &args)
@@ -120,12 +121,27 @@ int runLog(CliContext &context, const QStringList &args)
     return 0;
 }
 
+// The monthly movement sums against the lines: the differing figures on standard output, exit 1.
+int runCheck(CliContext &context, const QStringList &args)
+{
+    if (!args.isEmpty())
+        throw UsageError(QStringLiteral("usage: check"));
+    const RowSet differences = MonthlySums::check(context.db());
+    if (differences.isEmpty())
+        return 0;
+    context.writeRows(differences);
+    context.err() << QStringLiteral("月度库存汇总与单据明细不符: %1 处").arg(differences.rowCount()) << Qt::endl;
+    return 1;
+}
+
 const CommandRegistration backupRegistration("backup", "backup DIR                  back the whole database up into DIR (prints the file)", runBackup);
 const CommandRegistration restoreRegistration("restore", "restore FILE                replace the database by a backup (prints the safety copy)", runRestore);
 const CommandRegistration compactRegistration("compact", "compact                     compact and analyse the database", runCompact);
 const CommandRegistration clearRegistration(
     "cleardata", "cleardata [--backup-dir DIR] [ACTION...]  data initialisation: back up, then run the actions (all offered when none named)",
     runClearData);
+const CommandRegistration checkRegistration(
+    "check", "check                       compare the monthly movement sums with the bill lines (exit 1 listing differences)", runCheck);
 const CommandRegistration logRegistration("log", "log [--from D] [--to D] [--user NAME] [--text TEXT]  the operation log, newest first", runLog);
 
 } // namespace

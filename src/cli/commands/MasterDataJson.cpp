@@ -1,8 +1,8 @@
 #include "MasterDataJson.h"
 
 #include "CliContext.h"
-#include "data/DbError.h"
-#include "masterdata/FieldValues.h"
+#include "core/data/DbError.h"
+#include "core/masterdata/FieldValues.h"
 
 #include <QDate>
 #include <QFile>

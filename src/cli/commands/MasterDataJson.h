@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/FieldTable.h"
+#include "core/masterdata/FieldTable.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

@@ -1,7 +1,7 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
-#include "data/DbError.h"
-#include "maintenance/Options.h"
+#include "core/data/DbError.h"
+#include "core/maintenance/Options.h"
 
 namespace kesvar::cli {
 
@@ -23,8 +23,10 @@ int runOptions(CliContext &context, const QStringList &args)
     if (sub == QLatin1String("show") && args.size() == 1) {
         const SoftInfo info = options.load();
         RowSet rows({QStringLiteral("SoftName"), QStringLiteral("DotPrice"), QStringLiteral("DotNum"),
-                     QStringLiteral("DotMon"), QStringLiteral("Cost"), QStringLiteral("NegStock")});
-        rows.appendRow({info.softName, info.dotPrice, info.dotNum, info.dotMon, info.cost, info.negStockRule()});
+                     QStringLiteral("DotMon"), QStringLiteral("Cost"), QStringLiteral("NegStock"),
+                     QStringLiteral("FrontWindow")});
+        rows.appendRow({info.softName, info.dotPrice, info.dotNum, info.dotMon, info.cost, info.negStockRule(),
+                        info.frontWindowChoice()});
         context.writeRows(rows);
         return 0;
     }
@@ -43,9 +45,11 @@ int runOptions(CliContext &context, const QStringList &args)
                 info.cost = value;
             else if (key.compare(QLatin1String("NegStock"), Qt::CaseInsensitive) == 0)
                 info.negStock = value.trimmed();
+            else if (key.compare(QLatin1String("FrontWindow"), Qt::CaseInsensitive) == 0)
+                info.frontWindow = value.trimmed();
             else
                 throw UsageError(QStringLiteral("options set: unknown key \"%1\" (SoftName, DotPrice, DotNum, DotMon, Cost,"
-                                                " NegStock)").arg(key));
+                                                " NegStock, FrontWindow)").arg(key));
         }
         options.save(info);
         return 0;

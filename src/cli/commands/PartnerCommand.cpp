@@ -2,8 +2,8 @@
 #include "CommandRegistry.h"
 #include "MasterCommands.h"
 #include "MasterDataJson.h"
-#include "data/DbError.h"
-#include "masterdata/Partners.h"
+#include "core/data/DbError.h"
+#include "core/masterdata/Partners.h"
 
 namespace kesvar::cli {
 

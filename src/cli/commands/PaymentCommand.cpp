@@ -2,9 +2,9 @@
 #include "CommandRegistry.h"
 #include "MasterDataJson.h"
 
-#include "accounts/PaymentActions.h"
-#include "accounts/PaymentStore.h"
-#include "data/DbError.h"
+#include "core/accounts/PaymentActions.h"
+#include "core/accounts/PaymentStore.h"
+#include "core/data/DbError.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

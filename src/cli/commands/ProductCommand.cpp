@@ -2,8 +2,8 @@
 #include "CommandRegistry.h"
 #include "MasterCommands.h"
 #include "MasterDataJson.h"
-#include "data/DbError.h"
-#include "masterdata/Products.h"
+#include "core/data/DbError.h"
+#include "core/masterdata/Products.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
-#include "masterdata/QuickCode.h"
+#include "core/masterdata/QuickCode.h"
 
 namespace kesvar::cli {
 

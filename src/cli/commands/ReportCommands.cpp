@@ -1,12 +1,12 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
 #include "NamedReports.h"
-#include "accounts/AccountPrintJobs.h"
-#include "bills/AmountInCapitals.h"
-#include "masterdata/Partners.h"
-#include "masterdata/Products.h"
+#include "core/accounts/AccountPrintJobs.h"
+#include "core/bills/AmountInCapitals.h"
+#include "core/masterdata/Partners.h"
+#include "core/masterdata/Products.h"
+#include "core/report/ReportJob.h"
 #include "render/ReportPainter.h"
-#include "report/ReportJob.h"
 
 namespace kesvar::cli {
 

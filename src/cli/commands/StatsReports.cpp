@@ -1,7 +1,6 @@
 #include "CliContext.h"
 #include "NamedReports.h"
-#include "grid/GridMetadata.h"
-#include "stats/BusinessStats.h"
+#include "core/stats/BusinessStats.h"
 
 namespace kesvar::cli {
 
@@ -14,11 +13,6 @@ StatsMode requiredMode(const QString &report, const ReportFilters &filters)
     return StatsModes::fromCode(filters.text(QStringLiteral("mode")).trimmed());
 }
 
-ReportOutput withGrid(CliContext &context, RowSet rows, const QString &gridKey)
-{
-    return {std::move(rows), GridMetadata(context.db()).shownColumns(gridKey)};
-}
-
 // The three summaries differ only in whom they list and in the name of their second condition.
 ReportRunner summaryRunner(const char *report, SummarySubject subject, const char *subjectFilter)
 {
@@ -29,8 +23,7 @@ ReportRunner summaryRunner(const char *report, SummarySubject subject, const cha
         filter.to = filters.date(QStringLiteral("to"), QDate::currentDate());
         filter.warehouse = filters.text(QStringLiteral("warehouse"));
         filter.subject = filters.text(QString::fromUtf8(subjectFilter));
-        return withGrid(context, BusinessStats(context.db()).summary(subject, mode, filter),
-                        BusinessStats::summaryGridKey(subject, mode));
+        return ReportOutput::ofDeclared(context, BusinessStats(context.db()).summary(subject, mode, filter));
     };
 }
 
@@ -55,7 +48,7 @@ const ReportRegistration detail(
         filter.warehouse = filters.text(QStringLiteral("warehouse"));
         filter.grade = filters.text(QStringLiteral("grade"));
         filter.code = filters.text(QStringLiteral("code"));
-        return withGrid(context, BusinessStats(context.db()).detail(mode, filter), BusinessStats::detailGridKey());
+        return ReportOutput::ofDeclared(context, BusinessStats(context.db()).detail(mode, filter));
     });
 
 const ReportRegistration ranking(
@@ -65,7 +58,7 @@ const ReportRegistration ranking(
         filter.to = filters.date(QStringLiteral("to"), QDate::currentDate());
         filter.warehouse = filters.text(QStringLiteral("warehouse"));
         filter.code = filters.text(QStringLiteral("code"));
-        return withGrid(context, BusinessStats(context.db()).ranking(filter), BusinessStats::rankingGridKey());
+        return ReportOutput::ofDeclared(context, BusinessStats(context.db()).ranking(filter));
     });
 
 } // namespace

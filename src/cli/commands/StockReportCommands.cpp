@@ -1,10 +1,9 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
 #include "NamedReports.h"
-#include "grid/GridMetadata.h"
-#include "maintenance/Options.h"
-#include "stock/StockPrintJobs.h"
-#include "stock/StockReports.h"
+#include "core/maintenance/Options.h"
+#include "core/stock/StockPrintJobs.h"
+#include "core/stock/StockReports.h"
 
 namespace kesvar::cli {
 
@@ -32,29 +31,6 @@ StockFilter filterOf(const ReportFilters &f)
     return filter;
 }
 
-ReportOutput withGridColumns(CliContext &context, RowSet rows, const char *gridKey)
-{
-    return {std::move(rows), GridMetadata(context.db()).shownColumns(QString::fromLatin1(gridKey))};
-}
-
-// The per-warehouse columns take the names their titles show ("一号库|数量").
-ReportOutput byWarehouse(CliContext &context, const ReportFilters &f)
-{
-    const WarehouseStock stock = reportsOf(context).byWarehouse(filterOf(f));
-    QStringList names = stock.rows.columns();
-    QList<GridColumn> columns = stock.columns;
-    for (GridColumn &column : columns) {
-        if (!column.field.startsWith(QLatin1Char('s')) || !column.field.contains(QLatin1Char('.')))
-            continue;
-        names[stock.rows.columnIndex(column.field)] = column.title;
-        column.field = column.title;
-    }
-    RowSet rows(names);
-    for (int r = 0; r < stock.rows.rowCount(); ++r)
-        rows.appendRow(stock.rows.row(r));
-    return {std::move(rows), columns};
-}
-
 const QStringList kPeriodFilters{QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("warehouse"),
                                  QStringLiteral("grade"), QStringLiteral("code")};
 
@@ -69,15 +45,17 @@ const ReportRegistration alarm("alarm", {QStringLiteral("warehouse")}, [](CliCon
     return ReportOutput::ofDeclared(c, reportsOf(c).alarm(filterOf(f)));
 });
 const ReportRegistration ledger("ledger", kPeriodFilters, [](CliContext &c, const ReportFilters &f) {
-    return withGridColumns(c, reportsOf(c).ledger(filterOf(f)), "depotdetail");
+    return ReportOutput::ofDeclared(c, reportsOf(c).ledger(filterOf(f)));
 });
 const ReportRegistration summary("summary", kPeriodFilters, [](CliContext &c, const ReportFilters &f) {
-    return withGridColumns(c, reportsOf(c).summary(filterOf(f)), "DepotCount");
+    return ReportOutput::ofDeclared(c, reportsOf(c).summary(filterOf(f)));
 });
 const ReportRegistration warehouses("by-warehouse",
                                     {QStringLiteral("date"), QStringLiteral("code"), QStringLiteral("grade"),
                                      QStringLiteral("name")},
-                                    byWarehouse);
+                                    [](CliContext &c, const ReportFilters &f) {
+                                        return ReportOutput::ofDeclared(c, reportsOf(c).byWarehouse(filterOf(f)).rows);
+                                    });
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
-#include "data/DbError.h"
-#include "users/LoginService.h"
-#include "users/OperatorAccounts.h"
+#include "core/data/DbError.h"
+#include "core/users/LoginService.h"
+#include "core/users/OperatorAccounts.h"
 
 namespace kesvar::cli {
 

@@ -1,6 +1,6 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
-#include "masterdata/Warehouses.h"
+#include "core/masterdata/Warehouses.h"
 
 namespace kesvar::cli {
 

@@ -1,7 +1,7 @@
-#include "accounts/AccountEntries.h"
+#include "core/accounts/AccountEntries.h"
 
-#include "bills/BillTypes.h"
-#include "data/Database.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
 
 namespace kesvar::AccountEntries {
 

@@ -1,14 +1,14 @@
-#include "accounts/AccountPrintJobs.h"
+#include "core/accounts/AccountPrintJobs.h"
 
-#include "accounts/AccountColumns.h"
-#include "accounts/AccountEntries.h"
-#include "accounts/PartnerStatement.h"
-#include "accounts/PaymentActions.h"
-#include "bills/AmountInCapitals.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Decimal.h"
-#include "masterdata/CompanyInfo.h"
+#include "core/accounts/AccountColumns.h"
+#include "core/accounts/AccountEntries.h"
+#include "core/accounts/PartnerStatement.h"
+#include "core/accounts/PaymentActions.h"
+#include "core/bills/AmountInCapitals.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/Decimal.h"
+#include "core/masterdata/CompanyInfo.h"
 
 namespace kesvar::AccountPrintJobs {
 

@@ -1,9 +1,9 @@
-#include "accounts/AccountTotals.h"
+#include "core/accounts/AccountTotals.h"
 
-#include "accounts/AccountColumns.h"
-#include "accounts/AccountEntries.h"
-#include "accounts/PartnerBalances.h"
-#include "data/Decimal.h"
+#include "core/accounts/AccountColumns.h"
+#include "core/accounts/AccountEntries.h"
+#include "core/accounts/PartnerBalances.h"
+#include "core/data/Decimal.h"
 
 #include <cmath>
 

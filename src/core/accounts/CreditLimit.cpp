@@ -1,14 +1,14 @@
-#include "accounts/CreditLimit.h"
+#include "core/accounts/CreditLimit.h"
 
-#include "accounts/AccountEntries.h"
-#include "accounts/PartnerBalances.h"
-#include "bills/Bill.h"
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/Decimal.h"
-#include "users/AuthorityLoader.h"
-#include "users/OperationLog.h"
-#include "users/OperatorAuthority.h"
+#include "core/accounts/AccountEntries.h"
+#include "core/accounts/PartnerBalances.h"
+#include "core/bills/Bill.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/Decimal.h"
+#include "core/users/AuthorityLoader.h"
+#include "core/users/OperationLog.h"
+#include "core/users/OperatorAuthority.h"
 
 namespace kesvar {
 

@@ -1,9 +1,9 @@
-#include "accounts/PartnerBalances.h"
+#include "core/accounts/PartnerBalances.h"
 
-#include "accounts/AccountColumns.h"
-#include "accounts/AccountEntries.h"
-#include "data/Database.h"
-#include "data/Decimal.h"
+#include "core/accounts/AccountColumns.h"
+#include "core/accounts/AccountEntries.h"
+#include "core/data/Database.h"
+#include "core/data/Decimal.h"
 
 #include <QHash>
 #include <algorithm>
@@ -40,7 +40,7 @@ QHash<QString, Movement> movements(const Database &db, const QDate &asOf, const 
 {
     QHash<QString, Movement> byName;
     auto add = [&](const QString &sql, const QVariantList &params) {
-        QSqlQuery rows = db.exec(sql, params);
+        QSqlQuery rows = db.read(sql, params);
         while (rows.next()) {
             Movement &m = byName[rows.value(0).toString()];
             m.debit += rows.value(1).toDouble();
@@ -110,7 +110,7 @@ RowSet PartnerBalances::report(const BalanceFilter &filter) const
         result.appendRow(std::move(row));
     };
 
-    QSqlQuery partners = m_db.exec(QStringLiteral(
+    QSqlQuery partners = m_db.read(QStringLiteral(
         "SELECT CustCode, CustName, COALESCE(OpenBalance, 0), COALESCE(gys, FALSE), COALESCE(kh, FALSE)"
         " FROM T_Custom ORDER BY CustCode"));
     while (partners.next()) {

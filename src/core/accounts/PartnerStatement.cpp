@@ -1,10 +1,10 @@
-#include "accounts/PartnerStatement.h"
+#include "core/accounts/PartnerStatement.h"
 
-#include "accounts/AccountColumns.h"
-#include "accounts/AccountEntries.h"
-#include "accounts/PartnerBalances.h"
-#include "data/Database.h"
-#include "data/Decimal.h"
+#include "core/accounts/AccountColumns.h"
+#include "core/accounts/AccountEntries.h"
+#include "core/accounts/PartnerBalances.h"
+#include "core/data/Database.h"
+#include "core/data/Decimal.h"
 
 namespace kesvar {
 
@@ -66,7 +66,7 @@ RowSet PartnerStatement::report(const QString &custName, const QDate &from, cons
     };
     append(from.isValid() ? QVariant(from) : QVariant(), QString(), OpeningRow, 0.0, 0.0, opening);
     double balance = opening, debits = 0, credits = 0;
-    QSqlQuery rows = m_db.exec(sql, params);
+    QSqlQuery rows = m_db.read(sql, params);
     while (rows.next()) {
         const QString kind = rows.value(2).toString();
         const bool payment = rows.value(4).toInt() == 1;

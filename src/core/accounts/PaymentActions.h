@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/Payment.h"
+#include "core/accounts/Payment.h"
 
 namespace kesvar {
 

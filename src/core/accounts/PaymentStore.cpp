@@ -1,7 +1,7 @@
-#include "accounts/PaymentStore.h"
+#include "core/accounts/PaymentStore.h"
 
-#include "accounts/AccountColumns.h"
-#include "data/Database.h"
+#include "core/accounts/AccountColumns.h"
+#include "core/data/Database.h"
 
 namespace kesvar {
 
@@ -47,7 +47,7 @@ RowSet PaymentStore::list(const PaymentFilter &filter) const
         where += QStringLiteral(" AND Kind = ?");
         params << filter.kind;
     }
-    QSqlQuery rows = m_db.exec(QStringLiteral("SELECT PayCode, Kind, AddDate, CustName, Money, Method, memo, Maker,"
+    QSqlQuery rows = m_db.read(QStringLiteral("SELECT PayCode, Kind, AddDate, CustName, Money, Method, memo, Maker,"
                                               " COALESCE(F_Flag, FALSE) FROM T_Payment")
                                    + where + QStringLiteral(" ORDER BY AddDate, PayCode"),
                                params);

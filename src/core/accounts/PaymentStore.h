@@ -1,7 +1,7 @@
 #pragma once
 
-#include "accounts/Payment.h"
-#include "data/RowSet.h"
+#include "core/accounts/Payment.h"
+#include "core/data/RowSet.h"
 
 #include <optional>
 

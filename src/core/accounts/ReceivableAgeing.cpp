@@ -1,10 +1,10 @@
-#include "accounts/ReceivableAgeing.h"
+#include "core/accounts/ReceivableAgeing.h"
 
-#include "accounts/AccountColumns.h"
-#include "accounts/AccountEntries.h"
-#include "accounts/PartnerBalances.h"
-#include "data/Database.h"
-#include "data/Decimal.h"
+#include "core/accounts/AccountColumns.h"
+#include "core/accounts/AccountEntries.h"
+#include "core/accounts/PartnerBalances.h"
+#include "core/data/Database.h"
+#include "core/data/Decimal.h"
 
 #include <QHash>
 #include <algorithm>
@@ -33,7 +33,7 @@ QHash<QString, QList<Raised>> raisedByDay(const Database &db, const QDate &asOf)
 {
     QHash<QString, QList<Raised>> byPartner;
     auto read = [&](const QString &sql, const QVariantList &params) {
-        QSqlQuery rows = db.exec(sql, params);
+        QSqlQuery rows = db.read(sql, params);
         while (rows.next())
             byPartner[rows.value(0).toString()].append({rows.value(1).toDate(), rows.value(2).toDouble()});
         Database::requireAllRowsRead(rows);

@@ -1,8 +1,8 @@
-#include "app/AppHome.h"
+#include "core/app/AppHome.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "report/ReportTemplates.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/report/ReportTemplates.h"
 
 #include <QFileInfo>
 
@@ -16,7 +16,7 @@ AppHome::AppHome(const QString &folderPath)
     // (or a new, empty) database.
     const QFileInfo configFile(m_folder.configFile());
     if (configFile.exists() && !(configFile.isFile() && configFile.isReadable()))
-        throw DbError(QStringLiteral("无法读取配置文件: %1").arg(configFile.absoluteFilePath()));
+        throw SystemError(QStringLiteral("无法读取配置文件: %1").arg(configFile.absoluteFilePath()));
     m_config = std::make_unique<ConfigIni>(m_folder.configFile());
     if (!m_config->contains(QStringLiteral("Database"), QStringLiteral("Driver")))
         DatabaseSettings().writeTo(*m_config);

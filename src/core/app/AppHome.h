@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DataFolder.h"
-#include "data/ConfigIni.h"
-#include "data/DatabaseSettings.h"
+#include "core/app/DataFolder.h"
+#include "core/data/ConfigIni.h"
+#include "core/data/DatabaseSettings.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/InstallLayout.h"
+#include "core/app/InstallLayout.h"
 
 #include <QString>
 

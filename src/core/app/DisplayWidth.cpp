@@ -1,4 +1,4 @@
-#include "app/DisplayWidth.h"
+#include "core/app/DisplayWidth.h"
 
 #include <QChar>
 

@@ -1,4 +1,4 @@
-#include "app/InstallLayout.h"
+#include "core/app/InstallLayout.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/LogCategories.h"
+#include "core/app/LogCategories.h"
 
 namespace kesvar {
 Q_LOGGING_CATEGORY(lcApp, "kesvar.app", QtInfoMsg)

@@ -1,4 +1,4 @@
-#include "app/LogFile.h"
+#include "core/app/LogFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,6 +17,7 @@ struct LogState
     qint64 limit = LogFile::DefaultLimit;
     int keep = LogFile::DefaultKeep;
     QtMessageHandler previous = nullptr;
+    bool echo = true;
 };
 
 LogState &state()
@@ -70,13 +71,18 @@ void writeMessage(QtMsgType type, const QMessageLogContext &context, const QStri
             s.file.flush();
         }
     }
-    if (s.previous)
+    if (s.previous && s.echo)
         s.previous(type, context, message);
 }
 
 } // namespace
 
-bool LogFile::install(const QString &folder, qint64 limitBytes, int keep)
+QString LogFile::pathIn(const QString &folder)
+{
+    return QDir(folder).absoluteFilePath(fileName());
+}
+
+bool LogFile::install(const QString &folder, qint64 limitBytes, int keep, Terminal terminal)
 {
     LogState &s = state();
     {
@@ -88,6 +94,7 @@ bool LogFile::install(const QString &folder, qint64 limitBytes, int keep)
             return false;
         s.limit = limitBytes;
         s.keep = keep;
+        s.echo = terminal == Echo;
     }
     QtMessageHandler previous = qInstallMessageHandler(writeMessage);
     if (previous != writeMessage)
@@ -102,6 +109,7 @@ void LogFile::uninstall()
     QMutexLocker lock(&s.mutex);
     s.file.close();
     s.previous = nullptr;
+    s.echo = true;
 }
 
 } // namespace kesvar

@@ -15,13 +15,19 @@ public:
     static constexpr qint64 DefaultLimit = 1024 * 1024;
     static constexpr int DefaultKeep = 3;
 
-    // Routes Qt's messages into the log of `folder` for the rest of the run (messages still reach
-    // the previous handler, the terminal). False when the file cannot be opened; then nothing changes.
-    static bool install(const QString &folder, qint64 limitBytes = DefaultLimit, int keep = DefaultKeep);
+    // Whether messages still reach the previous handler (the terminal) besides the file.
+    enum Terminal { Echo, Quiet };
+
+    // Routes Qt's messages into the log of `folder` for the rest of the run. False when the file
+    // cannot be opened; then nothing changes.
+    static bool install(const QString &folder, qint64 limitBytes = DefaultLimit, int keep = DefaultKeep,
+                        Terminal terminal = Echo);
     // Restores the previous handler and closes the file.
     static void uninstall();
 
     static QString fileName() { return QStringLiteral("kesvar.log"); }
+    // The log's full path in the data folder `folder`.
+    static QString pathIn(const QString &folder);
 };
 
 } // namespace kesvar

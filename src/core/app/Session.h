@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/Database.h"
-#include "maintenance/Options.h"
-#include "users/AuthorityFlags.h"
+#include "core/data/Database.h"
+#include "core/maintenance/Options.h"
+#include "core/users/AuthorityFlags.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "bills/AmountInCapitals.h"
+#include "core/bills/AmountInCapitals.h"
 
-#include "data/Decimal.h"
+#include "core/data/Decimal.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bills/BillLine.h"
+#include "core/bills/BillLine.h"
 
 #include <QDate>
 #include <QList>

@@ -1,19 +1,19 @@
-#include "bills/BillActions.h"
+#include "core/bills/BillActions.h"
 
-#include "accounts/CreditLimit.h"
-#include "bills/BillNumbering.h"
-#include "bills/BillStore.h"
-#include "bills/BillTypes.h"
-#include "bills/BillValidation.h"
-#include "bills/PriceMemory.h"
-#include "data/BillLineCopies.h"
-#include "data/Database.h"
-#include "data/TextLimits.h"
-#include "data/Transaction.h"
-#include "data/Values.h"
-#include "maintenance/Options.h"
-#include "users/OperationLog.h"
-#include "users/OperatorAuthority.h"
+#include "core/accounts/CreditLimit.h"
+#include "core/bills/BillNumbering.h"
+#include "core/bills/BillStore.h"
+#include "core/bills/BillTypes.h"
+#include "core/bills/BillValidation.h"
+#include "core/bills/PriceMemory.h"
+#include "core/data/BillLineCopies.h"
+#include "core/data/Database.h"
+#include "core/data/TextLimits.h"
+#include "core/data/Transaction.h"
+#include "core/data/Values.h"
+#include "core/maintenance/Options.h"
+#include "core/users/OperationLog.h"
+#include "core/users/OperatorAuthority.h"
 
 #include <QSet>
 
@@ -267,24 +267,18 @@ void BillActions::requireEditable(const QString &billCode) const
         throw RuleError(kAlreadyApproved);
 }
 
-bool BillActions::canApprove(const QString &billCode) const
+bool BillActions::exists(const QString &billCode) const
 {
-    const auto approved = approvedFlag(billCode);
-    if (!approved)
-        return false;
-    if (*approved)
-        throw RuleError(kAlreadyApproved);
-    return true;
+    return approvedFlag(billCode).has_value();
 }
 
-bool BillActions::canUnapprove(const QString &billCode) const
+void BillActions::requireApprovable(const QString &billCode, bool approve) const
 {
     const auto approved = approvedFlag(billCode);
     if (!approved)
-        return false;
-    if (!*approved)
-        throw RuleError(kNotApproved);
-    return true;
+        throw RuleError(notFoundMessage(billCode));
+    if (*approved == approve)
+        throw RuleError(approve ? kAlreadyApproved : kNotApproved);
 }
 
 void BillActions::setApproved(const QString &billCode, bool approved)
@@ -296,11 +290,8 @@ void BillActions::setApproved(const QString &billCode, bool approved)
         {approved, billCode, !approved});
     if (update.numRowsAffected() == 0) {
         // Approved (unapproved) by another workstation since the question was asked: the check
-        // throws that reason. Otherwise the bill is gone.
-        if (approved)
-            canApprove(billCode);
-        else
-            canUnapprove(billCode);
+        // throws that reason, or that the bill is gone.
+        requireApprovable(billCode, approved);
         throw RuleError(notFoundMessage(billCode));
     }
     OperationLog(m_db).write(approved ? OperationLog::Approved : OperationLog::Unapproved, DataKind::Bill, billCode);

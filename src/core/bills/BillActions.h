@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bills/Bill.h"
-#include "bills/NegativeStock.h"
-#include "data/DbError.h"
+#include "core/bills/Bill.h"
+#include "core/bills/NegativeStock.h"
+#include "core/data/DbError.h"
 
 #include <QDate>
 #include <optional>
@@ -81,10 +81,11 @@ public:
     // What the bill window asks before it opens a bill for editing; save() checks again.
     void requireEditable(const QString &billCode) const;
 
-    // False when no such bill exists (then approving does nothing). Throws RuleError "该单据已经审核！"
-    // for an approved bill, or "该单据未经审核！!" for unapproving one that is not.
-    bool canApprove(const QString &billCode) const;
-    bool canUnapprove(const QString &billCode) const;
+    // Whether the bill is stored (with no bill, approving does nothing).
+    bool exists(const QString &billCode) const;
+    // Refuses (RuleError) to approve an approved bill ("该单据已经审核！"), to unapprove one that is
+    // not approved ("该单据未经审核！!") and either for a bill that does not exist.
+    void requireApprovable(const QString &billCode, bool approve) const;
     // Approves or unapproves in one transaction, checking the stored state again inside it: the same
     // RuleErrors as above, or the not-found message.
     void setApproved(const QString &billCode, bool approved);

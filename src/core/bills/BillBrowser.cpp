@@ -1,6 +1,6 @@
-#include "bills/BillBrowser.h"
+#include "core/bills/BillBrowser.h"
 
-#include "bills/BillStore.h"
+#include "core/bills/BillStore.h"
 
 namespace kesvar {
 

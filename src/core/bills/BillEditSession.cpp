@@ -1,14 +1,14 @@
-#include "bills/BillEditSession.h"
+#include "core/bills/BillEditSession.h"
 
-#include "bills/BillLineFactory.h"
-#include "bills/BillLineRows.h"
-#include "bills/BillNumbering.h"
-#include "bills/BillProduct.h"
-#include "bills/BillStore.h"
-#include "bills/BillTypes.h"
-#include "masterdata/Products.h"
-#include "users/AuthorityItems.h"
-#include "users/GovernedEntries.h"
+#include "core/bills/BillLineFactory.h"
+#include "core/bills/BillLineRows.h"
+#include "core/bills/BillNumbering.h"
+#include "core/bills/BillProduct.h"
+#include "core/bills/BillStore.h"
+#include "core/bills/BillTypes.h"
+#include "core/masterdata/Products.h"
+#include "core/users/AuthorityItems.h"
+#include "core/users/GovernedEntries.h"
 
 namespace kesvar {
 
@@ -270,7 +270,10 @@ bool BillEditSession::needsApprovalQuestion(bool approve) const
         throw RuleError(noAuthorityMessage(command));
     if (!allows(command))
         return false;
-    return approve ? actions().canApprove(shownCode()) : actions().canUnapprove(shownCode());
+    if (!actions().exists(shownCode()))
+        return false;
+    actions().requireApprovable(shownCode(), approve);
+    return true;
 }
 
 void BillEditSession::setApproved(bool approve)

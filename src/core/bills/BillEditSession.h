@@ -1,10 +1,10 @@
 #pragma once
 
-#include "bills/Bill.h"
-#include "bills/BillActions.h"
-#include "bills/BillBrowser.h"
-#include "bills/BillLineImport.h"
-#include "users/AuthorityFlags.h"
+#include "core/bills/Bill.h"
+#include "core/bills/BillActions.h"
+#include "core/bills/BillBrowser.h"
+#include "core/bills/BillLineImport.h"
+#include "core/users/AuthorityFlags.h"
 
 #include <QDate>
 #include <QList>

@@ -1,10 +1,10 @@
-#include "bills/BillEntry.h"
+#include "core/bills/BillEntry.h"
 
-#include "bills/BillEditSession.h"
-#include "bills/BillLineFactory.h"
-#include "bills/BillProduct.h"
-#include "bills/BillTypes.h"
-#include "data/Database.h"
+#include "core/bills/BillEditSession.h"
+#include "core/bills/BillLineFactory.h"
+#include "core/bills/BillProduct.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
 
 namespace kesvar {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bills/BillActions.h"
+#include "core/bills/BillActions.h"
 
 #include <optional>
 

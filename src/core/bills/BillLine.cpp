@@ -1,7 +1,7 @@
-#include "bills/BillLine.h"
+#include "core/bills/BillLine.h"
 
-#include "bills/BillProduct.h"
-#include "data/Decimal.h"
+#include "core/bills/BillProduct.h"
+#include "core/data/Decimal.h"
 
 namespace kesvar {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bills/StockCost.h"
+#include "core/bills/StockCost.h"
 
 #include <QString>
 #include <optional>

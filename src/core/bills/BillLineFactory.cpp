@@ -1,9 +1,9 @@
-#include "bills/BillLineFactory.h"
+#include "core/bills/BillLineFactory.h"
 
-#include "bills/BillProduct.h"
-#include "bills/BillTypes.h"
-#include "bills/PriceMemory.h"
-#include "bills/StockCost.h"
+#include "core/bills/BillProduct.h"
+#include "core/bills/BillTypes.h"
+#include "core/bills/PriceMemory.h"
+#include "core/bills/StockCost.h"
 
 namespace kesvar::BillLineFactory {
 

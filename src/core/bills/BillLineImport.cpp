@@ -1,10 +1,10 @@
-#include "bills/BillLineImport.h"
+#include "core/bills/BillLineImport.h"
 
-#include "bills/BillEntry.h"
-#include "bills/BillLineFactory.h"
-#include "bills/BillProduct.h"
-#include "bills/BillTypes.h"
-#include "spreadsheet/Worksheet.h"
+#include "core/bills/BillEntry.h"
+#include "core/bills/BillLineFactory.h"
+#include "core/bills/BillProduct.h"
+#include "core/bills/BillTypes.h"
+#include "core/spreadsheet/Worksheet.h"
 
 #include <cmath>
 #include <optional>

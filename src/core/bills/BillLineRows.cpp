@@ -1,7 +1,7 @@
-#include "bills/BillLineRows.h"
+#include "core/bills/BillLineRows.h"
 
-#include "bills/BillProduct.h"
-#include "data/Values.h"
+#include "core/bills/BillProduct.h"
+#include "core/data/Values.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bills/BillLine.h"
-#include "data/RowSet.h"
+#include "core/bills/BillLine.h"
+#include "core/data/RowSet.h"
 
 #include <QList>
 

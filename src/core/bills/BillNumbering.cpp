@@ -1,7 +1,7 @@
-#include "bills/BillNumbering.h"
+#include "core/bills/BillNumbering.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
 
 #include <QRegularExpression>
 

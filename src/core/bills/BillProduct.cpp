@@ -1,8 +1,8 @@
-#include "bills/BillProduct.h"
+#include "core/bills/BillProduct.h"
 
-#include "bills/BillLine.h"
-#include "data/Database.h"
-#include "data/Values.h"
+#include "core/bills/BillLine.h"
+#include "core/data/Database.h"
+#include "core/data/Values.h"
 
 namespace kesvar {
 

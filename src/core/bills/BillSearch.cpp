@@ -1,6 +1,6 @@
-#include "bills/BillSearch.h"
+#include "core/bills/BillSearch.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 namespace kesvar {
 
@@ -82,7 +82,7 @@ QStringList BillSearch::typeNames() const
     QStringList names;
     const RowSet rows = m_db.select(QStringLiteral("SELECT Name FROM Dict_Bill WHERE show = TRUE"));
     for (int r = 0; r < rows.rowCount(); ++r)
-        names << rows.value(r, 0).toString().trimmed();
+        names << rows.value(r, QStringLiteral("Name")).toString().trimmed();
     return names;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/RowSet.h"
+#include "core/data/RowSet.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "bills/BillStore.h"
+#include "core/bills/BillStore.h"
 
-#include "data/Database.h"
-#include "data/Values.h"
+#include "core/data/Database.h"
+#include "core/data/Values.h"
 
 namespace kesvar {
 
@@ -47,19 +47,20 @@ QList<BillLine> BillStore::lines(const QString &billCode) const
     lines.reserve(rows.rowCount());
     for (int r = 0; r < rows.rowCount(); ++r) {
         BillLine line;
-        line.id = rows.value(r, 0).toInt();
-        line.goodsCode = rows.value(r, 1).toString();
-        line.goodsName = rows.value(r, 2).toString();
-        line.goodsUnit = rows.value(r, 3).toString();
-        line.goodsCz = rows.value(r, 4).toString();
-        line.goodsCd = rows.value(r, 5).toString();
-        line.units = rows.value(r, 6).toString();
-        line.hxl = Values::optionalNumber(rows.value(r, 7));
-        line.setStoredValues(rows.value(r, 8).toString(), rows.value(r, 9).toDouble(), rows.value(r, 10).toDouble(),
-                             rows.value(r, 11).toDouble(), rows.value(r, 12).toDouble());
-        line.cbprice = rows.value(r, 13).toDouble();
-        line.memo = rows.value(r, 14).toString();
-        line.fFlag = rows.value(r, 15).toInt();
+        const auto value = [&](const char *column) { return rows.value(r, QString::fromLatin1(column)); };
+        line.id = value("BillDetailID").toInt();
+        line.goodsCode = value("GoodsCode").toString();
+        line.goodsName = value("GoodsName").toString();
+        line.goodsUnit = value("GoodsUnit").toString();
+        line.goodsCz = value("GoodsCz").toString();
+        line.goodsCd = value("GoodsCd").toString();
+        line.units = value("Units").toString();
+        line.hxl = Values::optionalNumber(value("hxl"));
+        line.setStoredValues(value("Cjtype").toString(), value("Number").toDouble(), value("weight").toDouble(),
+                             value("Price").toDouble(), value("Money").toDouble());
+        line.cbprice = value("cbprice").toDouble();
+        line.memo = value("memo").toString();
+        line.fFlag = value("f_flag").toInt();
         lines.append(line);
     }
     return lines;
@@ -67,7 +68,7 @@ QList<BillLine> BillStore::lines(const QString &billCode) const
 
 QStringList BillStore::codesOfType(const QString &billType) const
 {
-    QSqlQuery query = m_db.exec(
+    QSqlQuery query = m_db.read(
         QStringLiteral("SELECT BillCode FROM T_Bill WHERE BillType = ? ORDER BY AddDate, BillCode"), {billType});
     QStringList codes;
     while (query.next())

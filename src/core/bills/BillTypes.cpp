@@ -1,6 +1,6 @@
-#include "bills/BillTypes.h"
+#include "core/bills/BillTypes.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 namespace kesvar {
 
@@ -20,14 +20,14 @@ const QString StockTake = QStringLiteral("仓库盘点");
 const QList<BillTypeInfo> &all()
 {
     static const QList<BillTypeInfo> types = {
-        {PurchaseReceipt, Receipt, true, "Menu_Bill_CR", "采购入库", false, "fcImageBtn9", "采购入库单"},
-        {PurchaseReturn, Issue, true, "Menu_Bill_CT", "采购退货", true, "fcImageBtn10", "采购退货单"},
-        {SalesDelivery, Issue, true, "Menu_Bill_XC", "销售出库", false, "fcImageBtn6", "销售出库单"},
-        {SalesReturn, Receipt, true, "Menu_Bill_XT", "销售退货", true, "fcImageBtn7", "销售退货单"},
-        {OtherIssue, Issue, true, "Menu_Bill_QC", "其他出库", false, "fcImageBtn8", "其它出库"},
-        {OtherReceipt, Receipt, true, "Menu_Bill_QR", "其他入库", true, "fcImageBtn11", "其它入库"},
-        {Transfer, Issue, false, "Menu_Bill_DB", "仓库调拨", false, "fcImageBtn39", "仓库调拨"},
-        {StockTake, Receipt, false, "Menu_Bill_PD", "仓库盘点", false, "fcImageBtn19", "仓库盘点单"},
+        {PurchaseReceipt, Receipt, true},
+        {PurchaseReturn, Issue, true},
+        {SalesDelivery, Issue, true},
+        {SalesReturn, Receipt, true},
+        {OtherIssue, Issue, true},
+        {OtherReceipt, Receipt, true},
+        {Transfer, Issue, false},
+        {StockTake, Receipt, false},
     };
     return types;
 }

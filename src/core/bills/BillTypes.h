@@ -14,13 +14,6 @@ struct BillTypeInfo
     QString name;        // "采购入库" …, stored in T_Bill.BillType
     QString direction;   // "入库" or "出库", stored in T_Bill.InOrOut; the save takes it from here
     bool partnerRequired = true; // the save refuses a bill of this type without a partner
-    // The entries that open the bill window for this type: the item of the menu "业务单据" (its
-    // caption says "其他" where the type name says "其它") and the navigation chart's button.
-    QString menuEntry;    // "Menu_Bill_CR"
-    QString menuCaption;  // "采购入库"
-    bool separatorAfter = false; // the menu groups the types in pairs
-    QString chartEntry;   // "fcImageBtn9"
-    QString chartCaption; // "采购入库单"
 
     int sign() const; // +1 for "入库", -1 for "出库"
     bool isTransfer() const;
@@ -36,7 +29,7 @@ extern const QString Issue;    // "出库"
 extern const QString PurchaseReceipt, PurchaseReturn, SalesDelivery, SalesReturn, OtherReceipt, OtherIssue,
     Transfer, StockTake;
 
-// In the order of the menu "业务单据".
+// Purchases, sales, other receipts and issues, transfer, stock-take.
 const QList<BillTypeInfo> &all();
 // The type of that name, or nullptr for a name that is none of the eight.
 const BillTypeInfo *find(const QString &name);

@@ -1,10 +1,10 @@
-#include "bills/BillValidation.h"
+#include "core/bills/BillValidation.h"
 
-#include "bills/BillActions.h"
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/Values.h"
-#include "masterdata/Warehouses.h"
+#include "core/bills/BillActions.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/Values.h"
+#include "core/masterdata/Warehouses.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bills/Bill.h"
+#include "core/bills/Bill.h"
 
 #include <QDate>
 #include <QString>

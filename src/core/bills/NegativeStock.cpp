@@ -1,8 +1,8 @@
-#include "bills/NegativeStock.h"
+#include "core/bills/NegativeStock.h"
 
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/Values.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/Values.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
-#include "bills/PartnerLookup.h"
+#include "core/bills/PartnerLookup.h"
 
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/Schema.h"
-#include "masterdata/SearchCriteria.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/masterdata/SearchCriteria.h"
 
 namespace kesvar::PartnerLookup {
 
@@ -46,7 +46,7 @@ QStringList exactMatches(const Database &db, const QString &typed, PartnerKind k
                                   where.params());
     QStringList names;
     for (int r = 0; r < rows.rowCount(); ++r)
-        names << rows.value(r, 0).toString();
+        names << rows.value(r, QStringLiteral("CustName")).toString();
     return names;
 }
 

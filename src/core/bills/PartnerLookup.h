@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/RowSet.h"
-#include "masterdata/Partners.h"
+#include "core/data/RowSet.h"
+#include "core/masterdata/Partners.h"
 
 #include <QStringList>
 

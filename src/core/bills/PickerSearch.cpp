@@ -1,6 +1,6 @@
-#include "bills/PickerSearch.h"
+#include "core/bills/PickerSearch.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 namespace kesvar::PickerSearch {
 

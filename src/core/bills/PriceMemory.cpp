@@ -1,9 +1,9 @@
-#include "bills/PriceMemory.h"
+#include "core/bills/PriceMemory.h"
 
-#include "bills/BillLine.h"
-#include "bills/BillProduct.h"
-#include "data/Database.h"
-#include "data/Decimal.h"
+#include "core/bills/BillLine.h"
+#include "core/bills/BillProduct.h"
+#include "core/data/Database.h"
+#include "core/data/Decimal.h"
 
 namespace kesvar::PriceMemory {
 

@@ -1,7 +1,7 @@
-#include "bills/StockCost.h"
+#include "core/bills/StockCost.h"
 
-#include "bills/BillLine.h"
-#include "stock/StockValuation.h"
+#include "core/bills/BillLine.h"
+#include "core/stock/StockValuation.h"
 
 namespace kesvar::StockCost {
 

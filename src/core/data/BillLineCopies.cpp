@@ -1,6 +1,6 @@
-#include "data/BillLineCopies.h"
+#include "core/data/BillLineCopies.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 namespace kesvar::BillLineCopies {
 
@@ -18,17 +18,17 @@ QString copyStatement(const QString &where)
 
 } // namespace
 
-void refresh(const Database &db, const QString &billCode)
+void refresh(Database &db, const QString &billCode)
 {
     db.exec(copyStatement(QStringLiteral(" WHERE BillCode = ?")), {billCode});
 }
 
-void refreshAll(const Database &db)
+void refreshAll(Database &db)
 {
     db.exec(copyStatement(QString()));
 }
 
-void renameWarehouse(const Database &db, const QString &oldName, const QString &newName)
+void renameWarehouse(Database &db, const QString &oldName, const QString &newName)
 {
     db.exec(QStringLiteral("UPDATE T_BillDetail SET DepotName = ? WHERE DepotName = ?"), {newName, oldName});
     db.exec(QStringLiteral("UPDATE T_BillDetail SET ToDepot = ? WHERE ToDepot = ?"), {newName, oldName});

@@ -12,13 +12,13 @@ class Database;
 namespace BillLineCopies {
 
 // The lines of one bill.
-void refresh(const Database &db, const QString &billCode);
+void refresh(Database &db, const QString &billCode);
 
 // Every line (when the copies are introduced into an older database).
-void refreshAll(const Database &db);
+void refreshAll(Database &db);
 
 // A warehouse renamed from `oldName` to `newName`, in the same way as the bills' headers.
-void renameWarehouse(const Database &db, const QString &oldName, const QString &newName);
+void renameWarehouse(Database &db, const QString &oldName, const QString &newName);
 
 } // namespace BillLineCopies
 } // namespace kesvar

@@ -1,4 +1,4 @@
-#include "data/ColumnSet.h"
+#include "core/data/ColumnSet.h"
 
 namespace kesvar {
 

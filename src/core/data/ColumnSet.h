@@ -70,7 +70,13 @@ struct ColumnSpec
 private:
     static ColumnSpec make(const char *key, ValueType type, DecimalClass decimals, const char *title, int width)
     {
-        return {QString::fromLatin1(key), type, decimals, QString::fromUtf8(title), width};
+        ColumnSpec spec;
+        spec.key = QString::fromLatin1(key);
+        spec.type = type;
+        spec.decimals = decimals;
+        spec.title = QString::fromUtf8(title);
+        spec.width = width;
+        return spec;
     }
 };
 

@@ -1,4 +1,4 @@
-#include "data/ConfigIni.h"
+#include "core/data/ConfigIni.h"
 
 namespace kesvar {
 

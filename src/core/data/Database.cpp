@@ -1,9 +1,9 @@
-#include "data/Database.h"
+#include "core/data/Database.h"
 
-#include "data/DbError.h"
-#include "data/QueryCancel.h"
-#include "data/SchemaBuilder.h"
-#include "data/Transaction.h"
+#include "core/data/DbError.h"
+#include "core/data/QueryCancel.h"
+#include "core/data/SchemaBuilder.h"
+#include "core/data/Transaction.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -355,7 +355,7 @@ QSqlDatabase Database::connection() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-QSqlQuery Database::prepare(const QString &sql) const
+QSqlQuery Database::prepare(const QString &sql)
 {
     refuseWhenCancelled();
     QSqlQuery query(connection());
@@ -374,7 +374,12 @@ void Database::execPrepared(QSqlQuery &query, const QVariantList &params)
         throwFailed(query);
 }
 
-QSqlQuery Database::exec(const QString &sql, const QVariantList &params) const
+QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
+{
+    return read(sql, params);
+}
+
+QSqlQuery Database::read(const QString &sql, const QVariantList &params) const
 {
     refuseWhenCancelled();
     QSqlQuery query(connection());
@@ -402,7 +407,7 @@ void Database::releaseFailedStatements()
 
 RowSet Database::select(const QString &sql, const QVariantList &params, const QStringList &names) const
 {
-    QSqlQuery query = exec(sql, params);
+    QSqlQuery query = read(sql, params);
     RowSet rows = RowSet::fromQuery(query, names);
     requireAllRowsRead(query);
     return rows;
@@ -410,7 +415,7 @@ RowSet Database::select(const QString &sql, const QVariantList &params, const QS
 
 RowSet Database::select(const QString &sql, const QVariantList &params, const ColumnSet &columns) const
 {
-    QSqlQuery query = exec(sql, params);
+    QSqlQuery query = read(sql, params);
     RowSet rows = RowSet::fromQuery(query, columns);
     requireAllRowsRead(query);
     return rows;
@@ -424,7 +429,7 @@ void Database::requireAllRowsRead(const QSqlQuery &query)
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params) const
 {
-    QSqlQuery query = exec(sql, params);
+    QSqlQuery query = read(sql, params);
     if (query.next())
         return query.value(0);
     requireAllRowsRead(query);
@@ -433,7 +438,7 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params) const
 
 bool Database::hasRows(const QString &sql, const QVariantList &params) const
 {
-    QSqlQuery query = exec(sql, params);
+    QSqlQuery query = read(sql, params);
     if (query.next())
         return true;
     requireAllRowsRead(query);
@@ -442,7 +447,7 @@ bool Database::hasRows(const QString &sql, const QVariantList &params) const
 
 QStringList Database::comboItems(const QString &sql, const QVariantList &params) const
 {
-    QSqlQuery query = exec(sql, params);
+    QSqlQuery query = read(sql, params);
     QStringList items;
     while (query.next())
         items << query.value(1).toString().trimmed();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/ChangeNotices.h"
-#include "data/DatabaseSettings.h"
-#include "data/RowSet.h"
-#include "data/SqlDialect.h"
+#include "core/data/ChangeNotices.h"
+#include "core/data/DatabaseSettings.h"
+#include "core/data/RowSet.h"
+#include "core/data/SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -50,8 +50,11 @@ public:
     DatabaseSettings settings() const { return m_settings; }
     QString sqliteFilePath() const { return m_sqliteFile; }
 
-    // Runs a statement with positional '?' parameters and returns the executed query.
-    QSqlQuery exec(const QString &sql, const QVariantList &params = {}) const;
+    // Runs a statement with positional '?' parameters and returns the executed query. Writing takes
+    // a non-const Database; reads go through read() and the helpers below.
+    QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    // Runs a reading statement and returns the cursor over its rows (results too large for a RowSet).
+    QSqlQuery read(const QString &sql, const QVariantList &params = {}) const;
     // Runs a query and reads all of its rows; `names` renames the result columns in order.
     RowSet select(const QString &sql, const QVariantList &params = {}, const QStringList &names = {}) const;
     // The rows of a statement that selects a declaration's columns in their order.
@@ -62,8 +65,8 @@ public:
     // The second column of every row, as text trimmed on both sides (what a drop-down offers).
     QStringList comboItems(const QString &sql, const QVariantList &params = {}) const;
 
-    // A prepared statement for repeated execution with different values (bulk work).
-    QSqlQuery prepare(const QString &sql) const;
+    // A prepared statement for repeated execution with different values (bulk writes).
+    QSqlQuery prepare(const QString &sql);
     static void execPrepared(QSqlQuery &query, const QVariantList &params);
     // Call when next() returned false: throws DbError when the rows ended on an engine error (an
     // interrupt, a damaged page) rather than at their end, so a result is never silently cut short.

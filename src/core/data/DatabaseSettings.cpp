@@ -1,6 +1,6 @@
-#include "data/DatabaseSettings.h"
+#include "core/data/DatabaseSettings.h"
 
-#include "data/ConfigIni.h"
+#include "core/data/ConfigIni.h"
 
 #include <QDir>
 #include <QRegularExpression>

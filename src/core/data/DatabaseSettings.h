@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/SqlDialect.h"
+#include "core/data/SqlDialect.h"
 
 #include <QString>
 

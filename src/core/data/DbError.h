@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "core/data/Error.h"
 
 namespace kesvar {
 
@@ -9,30 +8,26 @@ namespace kesvar {
 // which the windows show unchanged and the command line reports with exit status 3, and the
 // engine's own error code (SQLite's extended result code, PostgreSQL's SQLSTATE; empty when the
 // error did not come from the engine), by which SqlDialect recognises kinds of refusal.
-class DbError : public std::runtime_error
+class DbError : public Error
 {
 public:
     explicit DbError(const QString &engineText, const QString &nativeCode = {})
-        : std::runtime_error(engineText.toStdString()), m_text(engineText), m_nativeCode(nativeCode) {}
-    QString text() const { return m_text; }
+        : Error(engineText, nativeCode.isEmpty() ? QString() : QStringLiteral("engine code ") + nativeCode),
+          m_nativeCode(nativeCode) {}
+    // The engine's text, which is the message.
+    QString text() const { return message(); }
     QString nativeCode() const { return m_nativeCode; }
 
 private:
-    QString m_text;
     QString m_nativeCode;
 };
 
 // A business rule or validation refused the request. Carries the system's own message exactly as
 // the window shows it; nothing has been written.
-class RuleError : public std::runtime_error
+class RuleError : public Error
 {
 public:
-    explicit RuleError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
 
 } // namespace kesvar

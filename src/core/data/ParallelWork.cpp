@@ -1,6 +1,6 @@
-#include "data/ParallelWork.h"
+#include "core/data/ParallelWork.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
-#include "data/QueryCancel.h"
+#include "core/data/QueryCancel.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 namespace kesvar {
 

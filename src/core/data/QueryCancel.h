@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DbError.h"
+#include "core/data/DbError.h"
 
 #include <QList>
 #include <QMutex>

@@ -1,4 +1,4 @@
-#include "data/RowSet.h"
+#include "core/data/RowSet.h"
 
 #include <QSqlField>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/ColumnSet.h"
+#include "core/data/ColumnSet.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "data/SavedQueries.h"
+#include "core/data/SavedQueries.h"
 
-#include "data/SqlDialect.h"
+#include "core/data/SqlDialect.h"
 
 #include <QDate>
 
@@ -62,20 +62,6 @@ QString billDetailSql()
         " d.Money AS money, d.Cjtype AS cjtype, d.hxl AS hxl, d.cbprice AS cbprice, d.memo AS memo"
         " FROM T_BillDetail d JOIN T_Bill b ON b.BillCode = d.BillCode"
         " LEFT JOIN T_Goods g ON g.GoodsCode = d.GoodsCode");
-}
-
-QStringList billDetailColumns()
-{
-    return {QStringLiteral("billcode"),  QStringLiteral("billtype"),     QStringLiteral("adddate"),
-            QStringLiteral("depotname"), QStringLiteral("Custname"),     QStringLiteral("OldCode"),
-            QStringLiteral("UserName"),  QStringLiteral("maker"),        QStringLiteral("inorout"),
-            QStringLiteral("sign"),      QStringLiteral("F_Flag"),       QStringLiteral("BillMemo"),
-            QStringLiteral("BillDetailID"), QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"),
-            QStringLiteral("GoodsUnit"), QStringLiteral("Units"),        QStringLiteral("goodstype"),
-            QStringLiteral("GoodsCz"),   QStringLiteral("GoodsCd"),      QStringLiteral("number"),
-            QStringLiteral("weight"),    QStringLiteral("price"),        QStringLiteral("money"),
-            QStringLiteral("cjtype"),    QStringLiteral("hxl"),          QStringLiteral("cbprice"),
-            QStringLiteral("memo")};
 }
 
 std::vector<SavedQuery> all(const SqlDialect &dialect)

@@ -27,8 +27,6 @@ namespace SavedQueries {
 std::vector<SavedQuery> all(const SqlDialect &dialect);
 QString startDetailSql(const SqlDialect &dialect);
 QString billDetailSql();
-// The columns of S_BillDetail in view order, spelt as the reports name them.
-QStringList billDetailColumns();
 } // namespace SavedQueries
 
 } // namespace kesvar

@@ -1,4 +1,4 @@
-#include "data/Schema.h"
+#include "core/data/Schema.h"
 
 namespace kesvar::Schema {
 
@@ -55,7 +55,7 @@ std::vector<TableDef> buildTables()
         text("barCode"), boolean("gys"), boolean("kh"), boolean("flag"),
         // What the partner owed (positive) or was owed (negative) before the first bill; a credit
         // limit of 0 means none.
-        since(7, dbl("OpenBalance")), since(7, dbl("CreditLimit"))}});
+        since(10, dbl("OpenBalance")), since(10, dbl("CreditLimit"))}});
     t.push_back({"T_DepotName", {id("ID"), text("DictName"), text("DictType")}});
     t.push_back({"T_Other", {id("ID"), text("Name"), key("Type")}});
     t.push_back({"T_Company", {
@@ -69,7 +69,9 @@ std::vector<TableDef> buildTables()
         text("SoftName", 100), text("Version"), integer("DotPrice"), integer("DotNum"), integer("DotMon"),
         text("Cost"),
         // What a bill that takes a warehouse below zero meets: "允许", "提示" (empty counts as this) or "禁止".
-        since(6, text("NegStock", 10))}});
+        since(6, text("NegStock", 10)),
+        // Which window is in front after login: "导航图" (empty counts as this) or "经营概况".
+        since(8, text("FrontWindow", 10))}});
     t.push_back({"Dict_Bill", {text("Name"), text("BillType", 2), boolean("S_Cust"), boolean("show")}});
     t.push_back({"Dict_ClearData", {integer("id"), text("Action", 100), memo("SQL"), boolean("F_Flag")}});
     t.push_back({"T_Import", {
@@ -94,10 +96,18 @@ std::vector<TableDef> buildTables()
     t.push_back({"T_OperationLog", {
         id("LogID"), moment("LogTime"), text("UserName"), text("Workstation", 100), text("Action", 20),
         text("ObjectKind", 20), text("ObjectKey", 200), text("Detail", 500)}, 3});
+    // The bill lines' movements summed per product, warehouse and month, kept by triggers on the
+    // lines (MonthlySums): a cache of what the lines say, so that stock figures read a few rows per
+    // product and month instead of ten years of lines. In* are the receipts, Out* the issues (signed),
+    // the plain figures all movements; NetMoves counts the movements that are no side of a transfer.
+    t.push_back({"T_StockMonth", {
+        text("GoodsCode"), text("DepotName", 200), date("Month"), integer("Moves"), integer("NetMoves"),
+        integer("InMoves"), integer("OutMoves"), dbl("Number"), dbl("Weight"), dbl("Value"), dbl("Priced"),
+        dbl("InNumber"), dbl("InWeight"), dbl("InValue"), dbl("OutNumber"), dbl("OutWeight"), dbl("OutValue")}, 9});
     // Money received from (收款) or paid to (付款) a partner, numbered like bills.
     t.push_back({"T_Payment", {
         id("PayID"), text("PayCode", 30), text("Kind", 10), date("AddDate"), text("CustName", 200), dbl("Money"),
-        text("Method"), memo("memo"), text("Maker"), boolean("F_Flag"), moment("AddTime")}, 7});
+        text("Method"), memo("memo"), text("Maker"), boolean("F_Flag"), moment("AddTime")}, 10});
     return t;
 }
 
@@ -130,12 +140,14 @@ std::vector<IndexDef> buildIndexes()
          "GoodsCode, AddDate, BillDetailID, sign, Number, weight, cbprice, Cjtype, DepotName, ToDepot", false, 4},
         // The lines of one period (a month's receipts and issues, the ledger's rows) without reading ten years.
         {"IX_BillDetail_AddDate", "T_BillDetail", "AddDate", false, 4},
+        // One row per product, warehouse and month; the triggers add to it by this key.
+        {"UX_StockMonth_Key", "T_StockMonth", "GoodsCode, DepotName, Month", true, 9},
         // Partner accounts: one partner's bills and payments in date order, and each bill's amount
         // summed from its lines without visiting them.
-        {"UX_Payment_PayCode", "T_Payment", "PayCode", true, 7},
-        {"IX_Payment_Partner", "T_Payment", "CustName, AddDate", false, 7},
-        {"IX_Bill_Partner", "T_Bill", "CustName, AddDate", false, 7},
-        {"IX_BillDetail_Amount", "T_BillDetail", "BillCode, Money", false, 7},
+        {"UX_Payment_PayCode", "T_Payment", "PayCode", true, 10},
+        {"IX_Payment_Partner", "T_Payment", "CustName, AddDate", false, 10},
+        {"IX_Bill_Partner", "T_Bill", "CustName, AddDate", false, 10},
+        {"IX_BillDetail_Amount", "T_BillDetail", "BillCode, Money", false, 10},
     };
 }
 

@@ -44,9 +44,11 @@ namespace Schema {
 // stock figures. Version 4: each bill line carries its bill's date, sign and warehouses, so stock
 // figures read the lines alone. Version 5: quick codes give every Chinese character its initial
 // (stored codes that still hold one are rebuilt). Version 6: one remembered price per partner,
-// product and bill type (a unique key); the negative-stock option. Version 7: partner accounts
+// product and bill type (a unique key); the negative-stock option. Version 8: the window in front after
+// login; the dashboard's authority item. Version 9: monthly movement sums per product and warehouse
+// kept by triggers on the bill lines. Version 10: partner accounts
 // (opening balance and credit limit, payments, their authority items and data initialisation).
-constexpr int CurrentVersion = 7;
+constexpr int CurrentVersion = 10;
 
 const std::vector<TableDef> &tables();
 const std::vector<IndexDef> &indexes();

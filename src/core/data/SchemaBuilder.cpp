@@ -1,14 +1,16 @@
-#include "data/SchemaBuilder.h"
+#include "core/data/SchemaBuilder.h"
 
-#include "app/LogCategories.h"
-#include "data/BillLineCopies.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Schema.h"
-#include "data/SeedData.h"
-#include "data/SavedQueries.h"
-#include "data/Transaction.h"
-#include "masterdata/StaleQuickCodes.h"
+#include "core/app/LogCategories.h"
+#include "core/app/TimedStep.h"
+#include "core/data/BillLineCopies.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/SavedQueries.h"
+#include "core/data/Schema.h"
+#include "core/data/SeedData.h"
+#include "core/data/Transaction.h"
+#include "core/masterdata/StaleQuickCodes.h"
+#include "core/stock/MonthlySums.h"
 
 #include <QDate>
 
@@ -106,11 +108,23 @@ void SchemaBuilder::setVersion(int version)
     m_db.exec(QStringLiteral("INSERT INTO T_SchemaVersion (Version) VALUES (?)"), {version});
 }
 
+namespace {
+
+// The version that brought the monthly movement sums: from it on, triggers keep them.
+int monthlySumsVersion()
+{
+    return Schema::table(QStringLiteral("T_StockMonth"))->since;
+}
+
+} // namespace
+
 void SchemaBuilder::createAt(int version)
 {
     ensureCaseInsensitiveType();
     Transaction tx(m_db);
     createObjects(0, version);
+    if (version >= monthlySumsVersion())
+        MonthlySums::installUpkeep(m_db);
     recreateViews();
     SeedData(m_db).insertAll();
     setVersion(version);
@@ -124,8 +138,10 @@ void SchemaBuilder::prepare()
         throw DbError(QStringLiteral("the database was made by a newer program (schema version %1, this "
                                      "program knows %2)").arg(installed).arg(Schema::CurrentVersion));
     if (installed == 0) {
+        TimedStep step(lcData, QStringLiteral("creating the database at schema version %1").arg(Schema::CurrentVersion));
         createAt(Schema::CurrentVersion);
     } else if (installed < Schema::CurrentVersion) {
+        TimedStep step(lcData, QStringLiteral("schema upgrade from version %1 to %2").arg(installed).arg(Schema::CurrentVersion));
         ensureCaseInsensitiveType();
         Transaction tx(m_db);
         if (installed < 6)
@@ -135,6 +151,10 @@ void SchemaBuilder::prepare()
             BillLineCopies::refreshAll(m_db);
         if (installed < 5)
             qCInfo(lcData) << "quick codes rebuilt:" << StaleQuickCodes::rebuild(m_db);
+        if (installed < monthlySumsVersion()) {
+            MonthlySums::installUpkeep(m_db);
+            MonthlySums::rebuild(m_db);
+        }
         recreateViews();
         SeedData(m_db).addRowsIntroducedAfter(installed);
         setVersion(Schema::CurrentVersion);

@@ -1,11 +1,11 @@
-#include "data/SeedData.h"
+#include "core/data/SeedData.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Transaction.h"
-#include "grid/GridDefaults.h"
-#include "users/AuthorityItems.h"
-#include "users/PasswordHash.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/Transaction.h"
+#include "core/grid/GridDefaults.h"
+#include "core/users/AuthorityItems.h"
+#include "core/users/PasswordHash.h"
 
 #include <QHash>
 #include <QSet>
@@ -41,7 +41,7 @@ struct ClearActionSeed
 // opening balances go with the partners.
 const ClearActionSeed kClearActions[] = {
     {"业务单据", "DELETE FROM T_BillDetail;DELETE FROM T_Bill;"},
-    {"收付款单据", "DELETE FROM T_Payment;", 7},
+    {"收付款单据", "DELETE FROM T_Payment;", 10},
     {"钢材资料及期初库存", "DELETE FROM T_DepotStart;DELETE FROM T_Goods;"},
     {"往来单位", "DELETE FROM T_Custom;"},
     {"历史价格记忆", "DELETE FROM T_momeryprice;"},
@@ -50,9 +50,12 @@ const ClearActionSeed kClearActions[] = {
     {"操作日志", "DELETE FROM T_OperationLog;", 3},
 };
 
-// The authority items that came with schema version 7 (partner accounts).
-constexpr int kAccountItemsSince = 7;
+// The authority items that came with schema version 10 (partner accounts).
+constexpr int kAccountItemsSince = 10;
 const QString kAccountItemsGroup = QStringLiteral("17");
+// The dashboard's authority item, "1506".
+constexpr int kDashboardItemSince = 8;
+const QString kDashboardItem = QStringLiteral("1506");
 
 struct MappingSeed
 {
@@ -67,7 +70,7 @@ const MappingSeed kPartnerMapping[] = {
     {"Memo", "备注"},
 };
 
-// Added to the partner mapping with schema version 7.
+// Added to the partner mapping with schema version 10.
 const MappingSeed kPartnerAccountMapping[] = {{"OpenBalance", "期初余额"}, {"CreditLimit", "信用额度"}};
 
 const MappingSeed kProductMapping[] = {
@@ -206,6 +209,27 @@ void SeedData::addRowsIntroducedAfter(int version)
         for (const MappingSeed &m : kPartnerAccountMapping)
             Database::execPrepared(mapping, {QStringLiteral("custom"), QString::fromLatin1(m.field), u(m.caption), u(m.caption)});
     }
+    if (version < kDashboardItemSince)
+        addAuthorityItem(kDashboardItem);
+}
+
+void SeedData::addAuthorityItem(const QString &code)
+{
+    const AuthorityItem &item = AuthorityItems::all().at(size_t(AuthorityItems::rowOf(code) - 1));
+    if (m_db.hasRows(QStringLiteral("SELECT 1 FROM T_System WHERE Code = ?"), {code}))
+        return;
+    m_db.exec(QStringLiteral("INSERT INTO T_System (Code, FunctionName, Authority, Tag) VALUES (?, ?, TRUE, 2)"),
+              {code, item.functionName});
+    const QString role = QStringLiteral(
+        "INSERT INTO T_PartAuthority (PartName, Code, FunctionName, Authority, Tag) VALUES (?, ?, ?, ?, ?)");
+    m_db.exec(role, {SuperRole, code, item.functionName, true, 2});
+    m_db.exec(role, {OrdinaryRole, code, item.functionName, item.ordinaryUserAllowed, item.ordinaryUserAllowed ? 2 : 1});
+    // Every operator gets it as the template of the two roles gives it.
+    m_db.exec(QStringLiteral("INSERT INTO T_UserAuthority (UserName, Code, FunctionName, Authority, Tag)"
+                             " SELECT UserName, ?, ?, CASE WHEN PartName = ? THEN ? ELSE TRUE END,"
+                             " CASE WHEN PartName = ? THEN ? ELSE 2 END FROM T_User"),
+              {code, item.functionName, OrdinaryRole, item.ordinaryUserAllowed, OrdinaryRole,
+               item.ordinaryUserAllowed ? 2 : 1});
 }
 
 void SeedData::insertImportMappings()

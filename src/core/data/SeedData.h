@@ -35,6 +35,8 @@ public:
     static const QString OrdinaryRole;
 
 private:
+    // The rows of an authority item added after the first version, for the two roles and every operator.
+    void addAuthorityItem(const QString &code);
     void insertOptions();
     void insertBillTypes();
     void insertUsersAndAuthority();

@@ -1,6 +1,6 @@
-#include "data/SqlDialect.h"
+#include "core/data/SqlDialect.h"
 
-#include "data/DbError.h"
+#include "core/data/DbError.h"
 
 namespace kesvar {
 

@@ -1,7 +1,7 @@
-#include "data/TextLimits.h"
+#include "core/data/TextLimits.h"
 
-#include "data/Schema.h"
-#include "masterdata/ValidationError.h"
+#include "core/data/Schema.h"
+#include "core/masterdata/ValidationError.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "data/Transaction.h"
+#include "core/data/Transaction.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
 
 #include <QRandomGenerator>
 #include <QThread>

@@ -1,6 +1,6 @@
-#include "data/Values.h"
+#include "core/data/Values.h"
 
-#include "data/Decimal.h"
+#include "core/data/Decimal.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "grid/GridDefaults.h"
+#include "core/grid/GridDefaults.h"
 
-#include "accounts/AccountColumns.h"
-
-#include "data/DbError.h"
-#include "stock/StockReportColumns.h"
+#include "core/accounts/AccountColumns.h"
+#include "core/data/DbError.h"
+#include "core/stats/StatsColumns.h"
+#include "core/stock/StockReportColumns.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +30,14 @@ const QString kLayoutFolder = QStringLiteral(":/core/resources/fieldshow");
 // The declared reports and lists that a stored grid shows.
 QList<const ColumnSet *> declaredGrids()
 {
-    return {&declared<StockQueryColumns>(), &declared<AlarmColumns>(), &declared<BalanceColumns>(),
-            &declared<StatementColumns>(), &declared<AgeingColumns>(), &declared<PaymentColumns>()};
+    QList<const ColumnSet *> grids{&declared<StockQueryColumns>(), &declared<AlarmColumns>(), &declared<LedgerColumns>(),
+                                   &declared<StockSummaryColumns>(), &declared<BusinessDetailColumns>(),
+                                   &declared<SalesRankingColumns>(), &declared<BalanceColumns>(),
+                                   &declared<StatementColumns>(), &declared<AgeingColumns>(), &declared<PaymentColumns>()};
+    for (const SummarySubject subject : {SummarySubject::Partner, SummarySubject::Product, SummarySubject::Salesperson})
+        for (const StatsMode mode : {StatsMode::Purchase, StatsMode::Sales, StatsMode::All})
+            grids << &businessSummaryColumns(subject, mode);
+    return grids;
 }
 
 GridLayout readLayoutFile(const QString &path)

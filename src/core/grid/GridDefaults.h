@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/ColumnSet.h"
-#include "grid/GridColumn.h"
+#include "core/data/ColumnSet.h"
+#include "core/grid/GridColumn.h"
 
 #include <QList>
 #include <QString>

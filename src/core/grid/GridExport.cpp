@@ -1,9 +1,9 @@
-#include "grid/GridExport.h"
+#include "core/grid/GridExport.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "grid/GridFormat.h"
-#include "grid/GridMetadata.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/grid/GridFormat.h"
+#include "core/grid/GridMetadata.h"
 
 namespace kesvar::GridExport {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/RowSet.h"
-#include "grid/GridColumn.h"
-#include "maintenance/Options.h"
-#include "spreadsheet/XlsxWriter.h"
+#include "core/data/RowSet.h"
+#include "core/grid/GridColumn.h"
+#include "core/maintenance/Options.h"
+#include "core/spreadsheet/XlsxWriter.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "grid/GridFormat.h"
+#include "core/grid/GridFormat.h"
 
-#include "data/Decimal.h"
+#include "core/data/Decimal.h"
 
-#include "data/Values.h"
+#include "core/data/Values.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/Options.h"
+#include "core/maintenance/Options.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "grid/GridMetadata.h"
+#include "core/grid/GridMetadata.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Transaction.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/Transaction.h"
 
 namespace kesvar {
 
@@ -15,17 +15,18 @@ QList<GridColumn> GridMetadata::shownColumns(const QString &key) const
     QList<GridColumn> columns;
     for (int r = 0; r < rows.rowCount() && columns.size() < MaxColumns; ++r) {
         GridColumn c;
-        c.field = rows.value(r, 0).toString();
-        c.title = rows.value(r, 1).toString();
-        c.showId = rows.value(r, 2).toInt();
-        c.width = rows.value(r, 3).toInt();
+        const auto value = [&](const char *column) { return rows.value(r, QString::fromLatin1(column)); };
+        c.field = value("Field").toString();
+        c.title = value("Name").toString();
+        c.showId = value("ShowID").toInt();
+        c.width = value("Width").toInt();
         c.shown = true;
-        c.sumField = rows.value(r, 4).toInt() == 1;
-        c.dotSize = rows.value(r, 5).toInt();
-        c.showButton = rows.value(r, 6).toInt() == 1;
-        c.combo = rows.value(r, 7).toInt() == 1;
-        c.comTable = rows.value(r, 8).toString();
-        const int showUp = rows.value(r, 9).toInt();
+        c.sumField = value("SumField").toInt() == 1;
+        c.dotSize = value("DotSize").toInt();
+        c.showButton = value("ShowButton").toInt() == 1;
+        c.combo = value("combo").toInt() == 1;
+        c.comTable = value("com_table").toString();
+        const int showUp = value("ShowUp").toInt();
         c.sortMark = showUp == 1 ? SortMark::Up : showUp == 2 ? SortMark::Down : SortMark::None;
         columns.append(c);
     }
@@ -81,7 +82,7 @@ QStringList GridMetadata::titles(const QString &key, bool shown) const
         {shown, key});
     QStringList titles;
     for (int r = 0; r < rows.rowCount(); ++r)
-        titles << rows.value(r, 0).toString();
+        titles << rows.value(r, QStringLiteral("Name")).toString();
     return titles;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/GridColumn.h"
+#include "core/grid/GridColumn.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,13 @@
-#include "maintenance/DataInitialisation.h"
+#include "core/maintenance/DataInitialisation.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Transaction.h"
-#include "maintenance/DatabaseBackup.h"
-#include "users/OperationLog.h"
-#include "users/OperatorAuthority.h"
+#include "core/app/LogCategories.h"
+#include "core/app/TimedStep.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/Transaction.h"
+#include "core/maintenance/DatabaseBackup.h"
+#include "core/users/OperationLog.h"
+#include "core/users/OperatorAuthority.h"
 
 namespace kesvar {
 
@@ -26,7 +28,7 @@ QStringList DataInitialisation::offeredActions() const
     QStringList actions;
     const RowSet rows = m_db.select(QStringLiteral("SELECT Action FROM Dict_ClearData WHERE F_Flag = TRUE ORDER BY id"));
     for (int r = 0; r < rows.rowCount(); ++r)
-        actions << rows.value(r, 0).toString();
+        actions << rows.value(r, QStringLiteral("Action")).toString();
     return actions;
 }
 
@@ -40,6 +42,7 @@ QStringList DataInitialisation::statementsOf(const QString &sql)
 QString DataInitialisation::run(const QStringList &actions, DatabaseBackup &backup, const QString &backupFolder)
 {
     OperatorAuthority::require(m_db, Permission::ClearData);
+    TimedStep step(lcMaintenance, QStringLiteral("data initialisation (%1)").arg(actions.join(QStringLiteral(", "))));
     const QString backupPath = backup.backup(backupFolder);
     try {
         Transaction tx(m_db);
@@ -47,9 +50,9 @@ QString DataInitialisation::run(const QStringList &actions, DatabaseBackup &back
         QStringList done;
         for (const QString &action : actions) {
             for (int r = 0; r < rows.rowCount(); ++r) {
-                if (rows.value(r, 0).toString() != action)
+                if (rows.value(r, QStringLiteral("Action")).toString() != action)
                     continue;
-                for (const QString &statement : statementsOf(rows.value(r, 1).toString()))
+                for (const QString &statement : statementsOf(rows.value(r, QStringLiteral("SQL")).toString()))
                     m_db.exec(statement);
                 done << action;
                 break;
@@ -58,8 +61,9 @@ QString DataInitialisation::run(const QStringList &actions, DatabaseBackup &back
         OperationLog(m_db).write(OperationLog::Initialised, QStringLiteral("数据库"), done.join(QStringLiteral("、")),
                                  QStringLiteral("初始化前的备份: %1").arg(backupPath));
         tx.commit();
-    } catch (const DbError &) {
-        throw RuleError(FailedMessage);
+    } catch (const DbError &e) {
+        qCWarning(lcMaintenance).noquote() << "data initialisation failed, nothing cleared:" << e.logText();
+        throw RuleError(FailedMessage, e.message());
     }
     // Windows showing cleared data refresh as they would after any other committed change.
     for (DataKind kind : {DataKind::Bill, DataKind::Product, DataKind::Partner, DataKind::Warehouse,

@@ -1,11 +1,13 @@
-#include "maintenance/DatabaseBackup.h"
+#include "core/maintenance/DatabaseBackup.h"
 
-#include "app/DataFolder.h"
-#include "data/ConfigIni.h"
-#include "data/Database.h"
-#include "data/Schema.h"
-#include "users/OperationLog.h"
-#include "users/OperatorAuthority.h"
+#include "core/app/DataFolder.h"
+#include "core/app/LogCategories.h"
+#include "core/app/TimedStep.h"
+#include "core/data/ConfigIni.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/users/OperationLog.h"
+#include "core/users/OperatorAuthority.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -49,7 +51,7 @@ void renameInto(const QString &staged, const QString &target)
     std::filesystem::rename(std::filesystem::path(staged.toStdU16String()),
                             std::filesystem::path(target.toStdU16String()), error);
     if (error)
-        throw DbError(QStringLiteral("cannot move %1 to %2: %3")
+        throw SystemError(QStringLiteral("cannot move %1 to %2: %3")
                           .arg(staged, target, QString::fromLocal8Bit(error.message().c_str())));
 }
 
@@ -66,7 +68,7 @@ QByteArray runPostgresTool(const DatabaseSettings &settings, const QString &tool
 {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
-        throw DbError(QStringLiteral("%1 not found: install the PostgreSQL client tools (postgresql-client)").arg(tool));
+        throw SystemError(QStringLiteral("%1 not found: install the PostgreSQL client tools (postgresql-client)").arg(tool));
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!settings.password.isEmpty())
@@ -80,7 +82,7 @@ QByteArray runPostgresTool(const DatabaseSettings &settings, const QString &tool
     process.start(program, arguments);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const QString err = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        throw DbError(QStringLiteral("%1 failed: %2").arg(tool, err.isEmpty() ? process.errorString() : err));
+        throw SystemError(QStringLiteral("%1 failed: %2").arg(tool, err.isEmpty() ? process.errorString() : err));
     }
     return process.readAllStandardOutput();
 }
@@ -203,9 +205,9 @@ QString DatabaseBackup::dumpToFreshFile(const QString &stem)
             if (QFile::rename(staged, path))
                 return path;
             if (!QFileInfo::exists(path))
-                throw DbError(QStringLiteral("cannot move %1 to %2").arg(staged, path));
+                throw SystemError(QStringLiteral("cannot move %1 to %2").arg(staged, path));
         }
-        throw DbError(QStringLiteral("no free backup name for %1").arg(stem));
+        throw SystemError(QStringLiteral("no free backup name for %1").arg(stem));
     } catch (...) {
         QFile::remove(staged);
         throw;
@@ -216,20 +218,24 @@ QString DatabaseBackup::backup(const QString &folder, const QDateTime &moment)
 {
     // Data initialisation backs up through here too, so it needs this authority as well.
     OperatorAuthority::require(m_db, Permission::Backup);
+    TimedStep step(lcMaintenance, QStringLiteral("backup into %1").arg(folder));
     try {
         if (folder.trimmed().isEmpty() || !QDir().mkpath(folder))
-            throw DbError(QStringLiteral("cannot create the folder \"%1\"").arg(folder));
-        return dumpToFreshFile(QDir(QFileInfo(folder).absoluteFilePath())
-                                   .filePath(m_baseName + QStringLiteral("_bak") + momentText(moment)));
-    } catch (const DbError &e) {
-        throw MaintenanceError(BackupFailedMessage, e.text());
+            throw SystemError(QStringLiteral("cannot create the folder \"%1\"").arg(folder));
+        const QString file = dumpToFreshFile(QDir(QFileInfo(folder).absoluteFilePath())
+                                                 .filePath(m_baseName + QStringLiteral("_bak") + momentText(moment)));
+        qCInfo(lcMaintenance).noquote() << "backup written to" << file;
+        return file;
+    } catch (const Error &e) {
+        qCWarning(lcMaintenance).noquote() << "backup into" << folder << "failed:" << e.logText();
+        throw MaintenanceError(BackupFailedMessage, e.message());
     }
 }
 
 QString DatabaseBackup::safetyCopy(const QString &folder)
 {
     if (!QDir().mkpath(folder))
-        throw DbError(QStringLiteral("cannot create the folder \"%1\"").arg(folder));
+        throw SystemError(QStringLiteral("cannot create the folder \"%1\"").arg(folder));
     // Never over an earlier safety copy: it may be the very file being restored.
     return dumpToFreshFile(QDir(folder).absoluteFilePath(m_baseName + QStringLiteral("_before_restore")
                                                          + momentText(QDateTime::currentDateTime())));
@@ -306,6 +312,7 @@ void DatabaseBackup::checkRestorable(const QString &file, const QString *sqliteC
 QString DatabaseBackup::restore(const QString &file, const QString &safetyFolder)
 {
     OperatorAuthority::require(m_db, Permission::Restore);
+    TimedStep step(lcMaintenance, QStringLiteral("restore from %1").arg(file));
     QString safety;
     try {
         if (m_db.dialect().isSqlite()) {
@@ -323,7 +330,7 @@ QString DatabaseBackup::restore(const QString &file, const QString &safetyFolder
             safety = safetyCopy(safetyFolder);
             try {
                 restorePostgres(file);
-            } catch (const DbError &) {
+            } catch (const Error &) {
                 // pg_restore runs in one transaction, but tables dropped before it are back only from
                 // the safety copy.
                 restorePostgres(safety);
@@ -332,12 +339,22 @@ QString DatabaseBackup::restore(const QString &file, const QString &safetyFolder
         }
         OperationLog(m_db).write(OperationLog::Restored, QStringLiteral("数据库"), QFileInfo(file).fileName(),
                                  QStringLiteral("恢复前的数据库保存在 %1").arg(safety));
+        qCInfo(lcMaintenance).noquote() << "restored; the database before it is kept in" << safety;
         return safety;
-    } catch (const DbError &e) {
+    } catch (const Error &e) {
+        qCWarning(lcMaintenance).noquote() << "restore from" << file << "failed:" << e.logText();
+        QString reason = e.message();
         if (!m_db.isConnected()) {
-            try { m_db.reopen(); } catch (const DbError &) {}
+            try {
+                m_db.reopen();
+            } catch (const Error &reopen) {
+                // The program is now without its database: the user must learn that too.
+                qCCritical(lcMaintenance).noquote() << "reopening the database after the failed restore failed:"
+                                                    << reopen.logText();
+                reason += QLatin1Char('\n') + reopen.message();
+            }
         }
-        throw MaintenanceError(RestoreFailedMessage, e.text());
+        throw MaintenanceError(RestoreFailedMessage, reason);
     }
 }
 
@@ -377,7 +394,7 @@ void DatabaseBackup::restorePostgres(const QString &file)
     }
     QTemporaryFile listFile;
     if (!listFile.open())
-        throw DbError(QStringLiteral("cannot write a temporary file"));
+        throw SystemError(QStringLiteral("cannot write a temporary file"));
     listFile.write(kept.join(QLatin1Char('\n')).toUtf8());
     listFile.flush();
 
@@ -395,6 +412,7 @@ void DatabaseBackup::restorePostgres(const QString &file)
 
 void DatabaseBackup::compact()
 {
+    TimedStep step(lcMaintenance, QStringLiteral("compaction"));
     try {
         if (m_db.dialect().isSqlite()) {
             m_db.exec(QStringLiteral("VACUUM"));
@@ -409,7 +427,8 @@ void DatabaseBackup::compact()
             m_db.exec(QStringLiteral("VACUUM ANALYZE ") + tables.join(QStringLiteral(", ")));
         }
     } catch (const DbError &e) {
-        throw MaintenanceError(CompactFailedMessage, e.text());
+        qCWarning(lcMaintenance).noquote() << "compaction failed:" << e.logText();
+        throw MaintenanceError(CompactFailedMessage, e.message());
     }
 }
 

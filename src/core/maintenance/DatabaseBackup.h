@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DbError.h"
+#include "core/data/DbError.h"
 
 #include <QDateTime>
 #include <QList>
@@ -13,15 +13,11 @@ class Database;
 class DataFolder;
 
 // A backup, restore or compaction that did not happen. message() is the window's text
-// ("备份失败!", "数据恢复失败!", "压缩数据库失败!"); reason() says why, for whoever looks closer.
+// ("备份失败!", "数据恢复失败!", "压缩数据库失败!"); detail() says why, for whoever looks closer.
 class MaintenanceError : public RuleError
 {
 public:
-    MaintenanceError(const QString &message, QString reason) : RuleError(message), m_reason(std::move(reason)) {}
-    QString reason() const { return m_reason; }
-
-private:
-    QString m_reason;
+    MaintenanceError(const QString &message, QString reason) : RuleError(message, std::move(reason)) {}
 };
 
 // Whole-database backup, restore and compaction while the program keeps its connection.

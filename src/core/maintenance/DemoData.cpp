@@ -1,14 +1,15 @@
-#include "maintenance/DemoData.h"
+#include "core/maintenance/DemoData.h"
 
-#include "bills/BillNumbering.h"
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Decimal.h"
-#include "data/Transaction.h"
-#include "maintenance/SteelCatalogue.h"
-#include "masterdata/QuickCode.h"
-#include "masterdata/Warehouses.h"
+#include "core/bills/BillNumbering.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/Decimal.h"
+#include "core/data/Transaction.h"
+#include "core/maintenance/SteelCatalogue.h"
+#include "core/masterdata/QuickCode.h"
+#include "core/masterdata/Warehouses.h"
+#include "core/stock/MonthlySums.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -330,8 +331,11 @@ bool DemoData::generate(const Settings &settings, const Progress &progress)
         || settings.linesPerBill < 1 || settings.linesPerBill > 100 || settings.days < 1)
         throw RuleError(QStringLiteral("演示数据的参数超出范围: 钢材、往来单位、仓库至少1个, 每张单据1到100行, 天数至少1天"));
     Transaction tx(m_db);
+    // Summing the months once at the end costs a fraction of keeping them line by line.
+    MonthlySums::Suspension sums(m_db);
     if (!Generator(m_db, settings).run(progress))
         return false;
+    sums.resume();
     tx.commit();
     return true;
 }

@@ -1,7 +1,7 @@
-#include "maintenance/ImportMapping.h"
+#include "core/maintenance/ImportMapping.h"
 
-#include "data/Database.h"
-#include "data/Transaction.h"
+#include "core/data/Database.h"
+#include "core/data/Transaction.h"
 
 namespace kesvar {
 
@@ -31,8 +31,8 @@ QList<MappingRow> ImportMapping::rows() const
     const RowSet stored = rowSet();
     QList<MappingRow> rows;
     for (int r = 0; r < stored.rowCount(); ++r)
-        rows.append({stored.value(r, 0).toInt(), stored.value(r, 3).toString(), stored.value(r, 1).toString(),
-                     stored.value(r, 2).toString()});
+        rows.append({stored.value(r, QStringLiteral("ImportID")).toInt(), stored.value(r, QStringLiteral("S_Field")).toString(),
+                     stored.value(r, QStringLiteral("FieldName")).toString(), stored.value(r, QStringLiteral("F_Field")).toString()});
     return rows;
 }
 

@@ -1,13 +1,15 @@
-#include "maintenance/MasterImport.h"
+#include "core/app/LogCategories.h"
+#include "core/app/TimedStep.h"
+#include "core/maintenance/MasterImport.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Transaction.h"
-#include "masterdata/Partners.h"
-#include "masterdata/Products.h"
-#include "spreadsheet/Worksheet.h"
-#include "spreadsheet/XlsxWriter.h"
-#include "users/OperatorAuthority.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/Transaction.h"
+#include "core/masterdata/Partners.h"
+#include "core/masterdata/Products.h"
+#include "core/spreadsheet/Worksheet.h"
+#include "core/spreadsheet/XlsxWriter.h"
+#include "core/users/OperatorAuthority.h"
 
 namespace kesvar {
 
@@ -103,6 +105,7 @@ void MasterImport::addRecord(const Worksheet &sheet, int row, const QList<Source
 ImportOutcome MasterImport::run(const Worksheet &sheet, const QList<MappingRow> &mapping, const Progress &progress)
 {
     OperatorAuthority::require(m_db, Permission::ImportData);
+    TimedStep step(lcMaintenance, QStringLiteral("import of %1 rows into %2").arg(qMax(0, sheet.rowCount() - 1)).arg(keyOf(m_target)));
     ImportOutcome outcome;
     const QStringList headers = sheet.headers();
     QList<Source> sources;
@@ -136,10 +139,9 @@ ImportOutcome MasterImport::run(const Worksheet &sheet, const QList<MappingRow> 
             try {
                 addRecord(sheet, r, sources); // a unit of work of its own inside the group
                 ++outcome.successes;
-            } catch (const RuleError &e) {
+            } catch (const Error &e) {
+                qCInfo(lcMaintenance).noquote() << "import row" << r << "not written:" << e.logText();
                 outcome.failures.append({r, e.message()});
-            } catch (const DbError &e) {
-                outcome.failures.append({r, e.text()});
             }
             if ((r - 1) % RowsPerCommit == 0) {
                 group->commit();
@@ -151,6 +153,7 @@ ImportOutcome MasterImport::run(const Worksheet &sheet, const QList<MappingRow> 
     }
     if (group)
         group->commit();
+    qCInfo(lcMaintenance).noquote() << "import written:" << outcome.successes << "rows, failed:" << outcome.failures.size();
     return outcome;
 }
 

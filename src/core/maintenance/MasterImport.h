@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/ImportMapping.h"
+#include "core/maintenance/ImportMapping.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "maintenance/Options.h"
+#include "core/maintenance/Options.h"
 
-#include "data/ConfigIni.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Transaction.h"
-#include "users/OperatorAuthority.h"
+#include "core/data/ConfigIni.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/Transaction.h"
+#include "core/users/OperatorAuthority.h"
 
 namespace kesvar {
 
@@ -12,6 +12,14 @@ const QString SoftInfo::MovingAverage = QStringLiteral("移动加权平均");
 const QString SoftInfo::NegStockAllow = QStringLiteral("允许");
 const QString SoftInfo::NegStockWarn = QStringLiteral("提示");
 const QString SoftInfo::NegStockForbid = QStringLiteral("禁止");
+
+const QString SoftInfo::FrontNavigation = QStringLiteral("导航图");
+const QString SoftInfo::FrontDashboard = QStringLiteral("经营概况");
+
+QStringList SoftInfo::frontWindowChoices()
+{
+    return {FrontNavigation, FrontDashboard};
+}
 
 QStringList SoftInfo::negStockChoices()
 {
@@ -21,7 +29,7 @@ QStringList SoftInfo::negStockChoices()
 SoftInfo Options::load() const
 {
     const RowSet rows = m_db.select(
-        QStringLiteral("SELECT SoftName, Version, DotPrice, DotNum, DotMon, Cost, NegStock FROM T_SoftInfo"));
+        QStringLiteral("SELECT SoftName, Version, DotPrice, DotNum, DotMon, Cost, NegStock, FrontWindow FROM T_SoftInfo"));
     SoftInfo info;
     if (rows.isEmpty())
         return info;
@@ -32,6 +40,7 @@ SoftInfo Options::load() const
     info.dotMon = rows.value(0, 4).toInt();
     info.cost = rows.value(0, 5).toString();
     info.negStock = rows.value(0, 6).toString().trimmed();
+    info.frontWindow = rows.value(0, 7).toString().trimmed();
     return info;
 }
 
@@ -43,17 +52,20 @@ void Options::save(const SoftInfo &info)
             throw RuleError(QStringLiteral("小数点位数必须在0到9之间!"));
     if (!info.negStock.isEmpty() && !SoftInfo::negStockChoices().contains(info.negStock))
         throw RuleError(QStringLiteral("负库存只能设为允许、提示或禁止!"));
+    if (!info.frontWindow.isEmpty() && !SoftInfo::frontWindowChoices().contains(info.frontWindow))
+        throw RuleError(QStringLiteral("登录后显示只能设为导航图或经营概况!"));
     Transaction tx(m_db);
     // A lost options row is written again instead of the update silently changing nothing.
     if (m_db.hasRows(QStringLiteral("SELECT 1 FROM T_SoftInfo")))
         m_db.exec(QStringLiteral("UPDATE T_SoftInfo SET SoftName = ?, DotPrice = ?, DotNum = ?, DotMon = ?, Cost = ?,"
-                                 " NegStock = ?"),
-                  {info.softName, info.dotPrice, info.dotNum, info.dotMon, info.cost, info.negStockRule()});
+                                 " NegStock = ?, FrontWindow = ?"),
+                  {info.softName, info.dotPrice, info.dotNum, info.dotMon, info.cost, info.negStockRule(),
+                   info.frontWindowChoice()});
     else
-        m_db.exec(QStringLiteral("INSERT INTO T_SoftInfo (SoftName, Version, DotPrice, DotNum, DotMon, Cost, NegStock)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        m_db.exec(QStringLiteral("INSERT INTO T_SoftInfo (SoftName, Version, DotPrice, DotNum, DotMon, Cost, NegStock,"
+                                 " FrontWindow) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                   {info.softName, info.version, info.dotPrice, info.dotNum, info.dotMon, info.cost,
-                   info.negStockRule()});
+                   info.negStockRule(), info.frontWindowChoice()});
     m_db.noteChange(DataKind::Options);
     tx.commit();
 }

@@ -29,6 +29,13 @@ struct SoftInfo
     static QStringList negStockChoices();
     QString negStockRule() const { return negStock.isEmpty() ? NegStockWarn : negStock; }
 
+    // FrontWindow: which of the two windows opened after login is in front.
+    QString frontWindow;
+    static const QString FrontNavigation; // "导航图", also for an empty text
+    static const QString FrontDashboard;  // "经营概况"
+    static QStringList frontWindowChoices();
+    QString frontWindowChoice() const { return frontWindow.isEmpty() ? FrontNavigation : frontWindow; }
+
     // The decimal places of `saved`, which the options dialog applies to the running program at
     // once (title and costing method only at the next start).
     void takeDecimalsFrom(const SoftInfo &saved)
@@ -45,9 +52,10 @@ public:
     explicit Options(Database &db) : m_db(db) {}
 
     SoftInfo load() const;
-    // Writes name, decimals, costing method and the negative-stock rule (the version is not edited; it
-    // is written only when the row has to be created again). Decimals outside 0..9 and a rule other
-    // than the three choices are refused with a RuleError.
+    // Writes name, decimals, costing method, the negative-stock rule and the front window (the version
+    // is not edited; it is written only when the row has to be created again). Decimals outside 0..9,
+    // a rule other than the three choices and a front window other than the two are refused with a
+    // RuleError.
     void save(const SoftInfo &info);
 
 private:

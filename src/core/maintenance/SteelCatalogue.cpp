@@ -1,4 +1,4 @@
-#include "maintenance/SteelCatalogue.h"
+#include "core/maintenance/SteelCatalogue.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "masterdata/CompanyInfo.h"
+#include "core/masterdata/CompanyInfo.h"
 
-#include "data/Database.h"
-#include "data/TextLimits.h"
-#include "data/Transaction.h"
+#include "core/data/Database.h"
+#include "core/data/TextLimits.h"
+#include "core/data/Transaction.h"
 
 namespace kesvar {
 

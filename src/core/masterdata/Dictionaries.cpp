@@ -1,8 +1,8 @@
-#include "masterdata/Dictionaries.h"
+#include "core/masterdata/Dictionaries.h"
 
-#include "data/Database.h"
-#include "data/TextLimits.h"
-#include "users/OperatorAuthority.h"
+#include "core/data/Database.h"
+#include "core/data/TextLimits.h"
+#include "core/users/OperatorAuthority.h"
 
 namespace kesvar {
 

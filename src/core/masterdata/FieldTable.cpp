@@ -1,8 +1,8 @@
-#include "masterdata/FieldTable.h"
+#include "core/masterdata/FieldTable.h"
 
-#include "data/DbError.h"
-#include "data/Values.h"
-#include "masterdata/FieldValues.h"
+#include "core/data/DbError.h"
+#include "core/data/Values.h"
+#include "core/masterdata/FieldValues.h"
 
 namespace kesvar::FieldTableSupport {
 

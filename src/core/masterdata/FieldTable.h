@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/RowSet.h"
-#include "data/Schema.h"
+#include "core/data/RowSet.h"
+#include "core/data/Schema.h"
 
 #include <QDate>
 #include <QString>

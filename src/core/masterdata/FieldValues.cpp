@@ -1,6 +1,6 @@
-#include "masterdata/FieldValues.h"
+#include "core/masterdata/FieldValues.h"
 
-#include "data/DbError.h"
+#include "core/data/DbError.h"
 
 #include <QDate>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "masterdata/MasterCodes.h"
+#include "core/masterdata/MasterCodes.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/SqlDialect.h"
-#include "data/Transaction.h"
-#include "users/OperationLog.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/SqlDialect.h"
+#include "core/data/Transaction.h"
+#include "core/users/OperationLog.h"
 
 #include <QSqlQuery>
 

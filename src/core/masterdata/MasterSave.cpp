@@ -1,10 +1,10 @@
-#include "masterdata/MasterSave.h"
+#include "core/masterdata/MasterSave.h"
 
-#include "app/LogCategories.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/Transaction.h"
-#include "masterdata/ValidationError.h"
+#include "core/app/LogCategories.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/Transaction.h"
+#include "core/masterdata/ValidationError.h"
 
 namespace kesvar::MasterSave {
 

@@ -1,15 +1,15 @@
-#include "masterdata/Partners.h"
+#include "core/masterdata/Partners.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/TextLimits.h"
-#include "masterdata/MasterCodes.h"
-#include "masterdata/MasterSave.h"
-#include "masterdata/QuickCode.h"
-#include "masterdata/SearchCriteria.h"
-#include "masterdata/ValidationError.h"
-#include "users/OperationLog.h"
-#include "users/OperatorAuthority.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/TextLimits.h"
+#include "core/masterdata/MasterCodes.h"
+#include "core/masterdata/MasterSave.h"
+#include "core/masterdata/QuickCode.h"
+#include "core/masterdata/SearchCriteria.h"
+#include "core/masterdata/ValidationError.h"
+#include "core/users/OperationLog.h"
+#include "core/users/OperatorAuthority.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/RowSet.h"
-#include "masterdata/FieldTable.h"
+#include "core/data/RowSet.h"
+#include "core/masterdata/FieldTable.h"
 
 #include <QString>
 #include <optional>

@@ -1,19 +1,19 @@
-#include "masterdata/Products.h"
+#include "core/masterdata/Products.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/TextLimits.h"
-#include "data/Values.h"
-#include "masterdata/FieldValues.h"
-#include "masterdata/MasterCodes.h"
-#include "masterdata/MasterSave.h"
-#include "masterdata/QuickCode.h"
-#include "masterdata/SearchCriteria.h"
-#include "masterdata/ValidationError.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/TextLimits.h"
+#include "core/data/Values.h"
+#include "core/masterdata/FieldValues.h"
+#include "core/masterdata/MasterCodes.h"
+#include "core/masterdata/MasterSave.h"
+#include "core/masterdata/QuickCode.h"
+#include "core/masterdata/SearchCriteria.h"
+#include "core/masterdata/ValidationError.h"
 
-#include "data/Values.h"
-#include "users/OperationLog.h"
-#include "users/OperatorAuthority.h"
+#include "core/data/Values.h"
+#include "core/users/OperationLog.h"
+#include "core/users/OperatorAuthority.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -139,9 +139,11 @@ QList<OpeningStock> Products::openingStock(const QString &code) const
         " ORDER BY d.FirstID"), {code.trimmed()});
     QList<OpeningStock> opening;
     for (int r = 0; r < rows.rowCount(); ++r)
-        opening.append({rows.value(r, 0).toString(), Values::optionalNumber(rows.value(r, 1)),
-                        Values::optionalNumber(rows.value(r, 2)), Values::optionalNumber(rows.value(r, 3)),
-                        rows.value(r, 4).toString()});
+        opening.append({rows.value(r, QStringLiteral("DictName")).toString(),
+                        Values::optionalNumber(rows.value(r, QStringLiteral("StartNum"))),
+                        Values::optionalNumber(rows.value(r, QStringLiteral("StartPrice"))),
+                        Values::optionalNumber(rows.value(r, QStringLiteral("startweight"))),
+                        rows.value(r, QStringLiteral("cjtype")).toString()});
     return opening;
 }
 

@@ -1,6 +1,6 @@
-#include "masterdata/QuickCode.h"
+#include "core/masterdata/QuickCode.h"
 
-#include "app/LogCategories.h"
+#include "core/app/LogCategories.h"
 
 #include <QByteArray>
 #include <QMutex>

@@ -1,6 +1,6 @@
-#include "masterdata/SearchCriteria.h"
+#include "core/masterdata/SearchCriteria.h"
 
-#include "data/SqlDialect.h"
+#include "core/data/SqlDialect.h"
 
 namespace kesvar {
 

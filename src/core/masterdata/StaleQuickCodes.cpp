@@ -1,8 +1,8 @@
-#include "masterdata/StaleQuickCodes.h"
+#include "core/masterdata/StaleQuickCodes.h"
 
-#include "data/Database.h"
-#include "data/TextLimits.h"
-#include "masterdata/QuickCode.h"
+#include "core/data/Database.h"
+#include "core/data/TextLimits.h"
+#include "core/masterdata/QuickCode.h"
 
 #include <QList>
 #include <QPair>
@@ -11,11 +11,11 @@ namespace kesvar::StaleQuickCodes {
 
 namespace {
 
-int rebuildTable(const Database &db, const QString &table, const QString &id, const QString &name, const QString &code)
+int rebuildTable(Database &db, const QString &table, const QString &id, const QString &name, const QString &code)
 {
     const int limit = TextLimits::maxChars(table, code);
     QList<QPair<QVariant, QString>> stale;
-    QSqlQuery rows = db.exec(QStringLiteral("SELECT %1, %2, %3 FROM %4").arg(id, name, code, table));
+    QSqlQuery rows = db.read(QStringLiteral("SELECT %1, %2, %3 FROM %4").arg(id, name, code, table));
     while (rows.next())
         if (HasChineseCharacter(rows.value(2).toString()))
             stale.append({rows.value(0), TextLimits::cut(QuickCode(rows.value(1).toString()), limit)});
@@ -29,7 +29,7 @@ int rebuildTable(const Database &db, const QString &table, const QString &id, co
 
 } // namespace
 
-int rebuild(const Database &db)
+int rebuild(Database &db)
 {
     return rebuildTable(db, QStringLiteral("T_Goods"), QStringLiteral("GoodsID"), QStringLiteral("GoodsName"),
                         QStringLiteral("barcode"))

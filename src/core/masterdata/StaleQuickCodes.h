@@ -12,7 +12,7 @@ namespace StaleQuickCodes {
 
 // Rebuilds the products' and the partners' codes that hold a Chinese character. Returns how many
 // were rebuilt.
-int rebuild(const Database &db);
+int rebuild(Database &db);
 
 } // namespace StaleQuickCodes
 } // namespace kesvar

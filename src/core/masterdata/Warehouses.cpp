@@ -1,11 +1,11 @@
-#include "masterdata/Warehouses.h"
+#include "core/masterdata/Warehouses.h"
 
-#include "data/BillLineCopies.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/TextLimits.h"
-#include "data/Transaction.h"
-#include "users/OperationLog.h"
+#include "core/data/BillLineCopies.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/TextLimits.h"
+#include "core/data/Transaction.h"
+#include "core/users/OperationLog.h"
 
 namespace kesvar {
 
@@ -129,7 +129,7 @@ QList<int> Warehouses::idsOf(const QString &name) const
     const RowSet rows = m_db.select(QStringLiteral("SELECT ID FROM T_DepotName WHERE DictName = ? AND DictType = ?"),
                                     {name, DictType});
     for (int r = 0; r < rows.rowCount(); ++r)
-        ids << rows.value(r, 0).toInt();
+        ids << rows.value(r, QStringLiteral("ID")).toInt();
     return ids;
 }
 

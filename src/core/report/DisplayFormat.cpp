@@ -1,11 +1,11 @@
-#include "report/DisplayFormat.h"
+#include "core/report/DisplayFormat.h"
 
-#include "data/Decimal.h"
+#include "core/data/Decimal.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
-#include "data/Values.h"
+#include "core/data/Values.h"
 
 namespace kesvar::report::DisplayFormat {
 

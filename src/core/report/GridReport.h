@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/RowSet.h"
-#include "grid/GridColumn.h"
-#include "report/ReportJob.h"
+#include "core/data/RowSet.h"
+#include "core/grid/GridColumn.h"
+#include "core/report/ReportJob.h"
 
 #include <QList>
 

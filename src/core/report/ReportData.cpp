@@ -1,4 +1,4 @@
-#include "report/ReportData.h"
+#include "core/report/ReportData.h"
 
 namespace kesvar::report {
 

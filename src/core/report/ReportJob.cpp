@@ -1,13 +1,13 @@
-#include "report/ReportJob.h"
+#include "core/report/ReportJob.h"
 
-#include "app/DataFolder.h"
-#include "bills/AmountInCapitals.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "maintenance/Options.h"
-#include "masterdata/Partners.h"
-#include "masterdata/Products.h"
-#include "report/ReportPreparer.h"
+#include "core/app/DataFolder.h"
+#include "core/bills/AmountInCapitals.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/maintenance/Options.h"
+#include "core/masterdata/Partners.h"
+#include "core/masterdata/Products.h"
+#include "core/report/ReportPreparer.h"
 
 namespace kesvar::report {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/RowSet.h"
-#include "report/PreparedReport.h"
-#include "report/ReportData.h"
-#include "report/ReportLayout.h"
-#include "report/ReportTemplates.h"
+#include "core/data/RowSet.h"
+#include "core/report/PreparedReport.h"
+#include "core/report/ReportData.h"
+#include "core/report/ReportLayout.h"
+#include "core/report/ReportTemplates.h"
 
 #include <QDateTime>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "report/ReportLayout.h"
+#include "core/report/ReportLayout.h"
 
 namespace kesvar::report {
 

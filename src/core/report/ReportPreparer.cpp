@@ -1,6 +1,6 @@
-#include "report/ReportPreparer.h"
+#include "core/report/ReportPreparer.h"
 
-#include "report/TextExpander.h"
+#include "core/report/TextExpander.h"
 
 namespace kesvar::report {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "report/PreparedReport.h"
-#include "report/ReportData.h"
-#include "report/ReportLayout.h"
+#include "core/report/PreparedReport.h"
+#include "core/report/ReportData.h"
+#include "core/report/ReportLayout.h"
 
 #include <QDateTime>
 

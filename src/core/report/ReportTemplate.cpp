@@ -1,4 +1,4 @@
-#include "report/ReportTemplate.h"
+#include "core/report/ReportTemplate.h"
 
 #include <QFile>
 #include <QJsonArray>

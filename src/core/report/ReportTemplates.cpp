@@ -1,9 +1,9 @@
-#include "report/ReportTemplates.h"
+#include "core/report/ReportTemplates.h"
 
-#include "app/DataFolder.h"
-#include "app/InstallLayout.h"
-#include "app/LogCategories.h"
-#include "report/ReportTemplate.h"
+#include "core/app/DataFolder.h"
+#include "core/app/InstallLayout.h"
+#include "core/app/LogCategories.h"
+#include "core/report/ReportTemplate.h"
 
 #include <QDir>
 #include <QFile>

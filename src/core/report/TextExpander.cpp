@@ -1,9 +1,9 @@
-#include "report/TextExpander.h"
+#include "core/report/TextExpander.h"
 
-#include "data/Values.h"
+#include "core/data/Values.h"
 
-#include "report/DisplayFormat.h"
-#include "report/ReportLayout.h"
+#include "core/report/DisplayFormat.h"
+#include "core/report/ReportLayout.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "spreadsheet/CsvSheetReader.h"
+#include "core/spreadsheet/CsvSheetReader.h"
 
-#include "spreadsheet/SpreadsheetReader.h"
+#include "core/spreadsheet/SpreadsheetReader.h"
 
 #include <QStringDecoder>
 

@@ -1,8 +1,9 @@
-#include "spreadsheet/SpreadsheetReader.h"
+#include "core/spreadsheet/SpreadsheetReader.h"
 
-#include "spreadsheet/CsvSheetReader.h"
-#include "spreadsheet/XlsSheetReader.h"
-#include "spreadsheet/XlsxSheetReader.h"
+#include "core/app/LogCategories.h"
+#include "core/spreadsheet/CsvSheetReader.h"
+#include "core/spreadsheet/XlsSheetReader.h"
+#include "core/spreadsheet/XlsxSheetReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,14 +41,21 @@ Worksheet SpreadsheetReader::read(const QString &filePath)
 {
     const QString name = QFileInfo(filePath).fileName();
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw SpreadsheetError(SpreadsheetMessages::cannotOpen(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcSpreadsheet).noquote() << "cannot open" << filePath << ":" << file.errorString();
+        throw SpreadsheetError(SpreadsheetMessages::cannotOpen(name), file.errorString());
+    }
     if (file.size() > MaxFileSize)
         throw SpreadsheetError(SpreadsheetMessages::tooLarge(name));
     const QByteArray content = file.readAll();
     if (content.size() != file.size())
-        throw SpreadsheetError(SpreadsheetMessages::cannotOpen(name));
-    return read(content, name);
+        throw SpreadsheetError(SpreadsheetMessages::cannotOpen(name), file.errorString());
+    try {
+        return read(content, name);
+    } catch (const SpreadsheetError &e) {
+        qCWarning(lcSpreadsheet).noquote() << "cannot read" << filePath << "as a spreadsheet:" << e.logText();
+        throw;
+    }
 }
 
 Worksheet SpreadsheetReader::read(const QByteArray &content, const QString &fileName)

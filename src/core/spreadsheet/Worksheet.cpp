@@ -1,4 +1,4 @@
-#include "spreadsheet/Worksheet.h"
+#include "core/spreadsheet/Worksheet.h"
 
 namespace kesvar {
 

@@ -1,22 +1,19 @@
 #pragma once
 
+#include "core/data/Error.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
 namespace kesvar {
 
 // A file could not be read as a spreadsheet: missing, not a spreadsheet, encrypted, damaged or empty.
 // Carries the message the windows show and the command line prints.
-class SpreadsheetError : public std::runtime_error
+class SpreadsheetError : public Error
 {
 public:
-    explicit SpreadsheetError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
+    using Error::Error;
 };
 
 // The cells of one worksheet as a person sees them: every cell as its displayed text, numbers in

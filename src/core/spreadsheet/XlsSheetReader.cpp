@@ -1,7 +1,7 @@
-#include "spreadsheet/XlsSheetReader.h"
+#include "core/spreadsheet/XlsSheetReader.h"
 
-#include "spreadsheet/CellText.h"
-#include "spreadsheet/SpreadsheetReader.h"
+#include "core/spreadsheet/CellText.h"
+#include "core/spreadsheet/SpreadsheetReader.h"
 
 #include <QFile>
 #include <QTemporaryFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spreadsheet/Worksheet.h"
+#include "core/spreadsheet/Worksheet.h"
 
 namespace kesvar::XlsSheetReader {
 

@@ -1,7 +1,7 @@
-#include "spreadsheet/XlsxSheetReader.h"
+#include "core/spreadsheet/XlsxSheetReader.h"
 
-#include "spreadsheet/CellText.h"
-#include "spreadsheet/SpreadsheetReader.h"
+#include "core/spreadsheet/CellText.h"
+#include "core/spreadsheet/SpreadsheetReader.h"
 
 #include <QDir>
 #include <QHash>

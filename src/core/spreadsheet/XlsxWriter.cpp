@@ -1,13 +1,13 @@
-#include "spreadsheet/XlsxWriter.h"
+#include "core/spreadsheet/XlsxWriter.h"
 
-#include "data/Decimal.h"
-#include "grid/GridFormat.h"
+#include "core/data/Decimal.h"
+#include "core/grid/GridFormat.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <xlsxwriter.h>
-#include "data/Values.h"
+#include "core/data/Values.h"
 
 namespace kesvar {
 

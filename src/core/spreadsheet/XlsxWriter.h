@@ -1,22 +1,19 @@
 #pragma once
 
+#include "core/data/Error.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
-#include <stdexcept>
 
 namespace kesvar {
 
 // The workbook could not be written (folder missing, file open in another program, disk full).
-class XlsxWriteError : public std::runtime_error
+class XlsxWriteError : public Error
 {
 public:
-    explicit XlsxWriteError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
+    using Error::Error;
 };
 
 // One column of a written sheet.

@@ -1,10 +1,12 @@
-#include "stats/BusinessStats.h"
+#include "core/stats/BusinessStats.h"
 
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/SavedQueries.h"
-#include "data/SqlDialect.h"
+#include "core/app/LogCategories.h"
+#include "core/app/TimedStep.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/SqlDialect.h"
+#include "core/stats/StatsColumns.h"
 
 namespace kesvar {
 
@@ -117,7 +119,7 @@ struct SummaryShape
     QVariantList masterValues;
     // Whether the master list has the line key S.line_key, asked of the table itself and its index.
     QString masterHas;
-    QStringList leading;   // the master's columns leading each row; the first is the key
+    QStringList leading;   // the master's columns leading each row (its declaration's); the first is the key
     QString lineKey;       // column of S_BillDetail grouped on
     // For a key the master lacks, the second leading column from the lines (empty: the key alone names it);
     // looked up for those few keys only, not carried through the sums of every line.
@@ -131,13 +133,11 @@ SummaryShape shapeOf(SummarySubject subject)
     switch (subject) {
     case SummarySubject::Partner:
         return {QStringLiteral("SELECT CustName, MIN(CustCode) AS k1, MIN(CustID) AS k2 FROM T_Custom GROUP BY CustName"),
-                {}, QStringLiteral("SELECT 1 FROM T_Custom M WHERE M.CustName = S.line_key"), {QStringLiteral("CustName")}, QStringLiteral("Custname"), {}, QStringLiteral("Custname"), true};
+                {}, QStringLiteral("SELECT 1 FROM T_Custom M WHERE M.CustName = S.line_key"), {}, QStringLiteral("Custname"), {}, QStringLiteral("Custname"), true};
     case SummarySubject::Product:
         return {QStringLiteral("SELECT GoodsCode, GoodsName, GoodsUnit, Units, GoodsType, GoodsCode AS k1, GoodsID AS k2"
                                " FROM T_Goods"),
-                {}, QStringLiteral("SELECT 1 FROM T_Goods M WHERE M.GoodsCode = S.line_key"),
-                {QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"),
-                 QStringLiteral("Units"), QStringLiteral("GoodsType")},
+                {}, QStringLiteral("SELECT 1 FROM T_Goods M WHERE M.GoodsCode = S.line_key"), {},
                 QStringLiteral("GoodsCode"),
                 QStringLiteral("(SELECT MAX(d.GoodsName) FROM T_BillDetail d WHERE d.GoodsCode = L.line_key)"),
                 QStringLiteral("GoodsName"), true};
@@ -146,18 +146,20 @@ SummaryShape shapeOf(SummarySubject subject)
     }
     return {QStringLiteral("SELECT Name, MIN(ID) AS k1, MIN(ID) AS k2 FROM T_Other WHERE Type = ? GROUP BY Name"),
             {QStringLiteral("worker")}, QStringLiteral("SELECT 1 FROM T_Other M WHERE M.Type = ? AND M.Name = S.line_key"),
-            {QStringLiteral("Name")}, QStringLiteral("UserName"), {},
+            {}, QStringLiteral("UserName"), {},
             QStringLiteral("UserName"), false};
 }
 
 // How a summary names the lines without a name.
 const QString kNoName = QStringLiteral("(未指定)");
 
-const QStringList kGroupColumns = {
-    QStringLiteral("C_Num"), QStringLiteral("c_weight"), QStringLiteral("c_price"),
-    QStringLiteral("q_num"), QStringLiteral("q_weight"), QStringLiteral("q_price"),
-    QStringLiteral("s_num"), QStringLiteral("s_weight"), QStringLiteral("s_price"),
-};
+QStringList keysOf(const QList<Column> &columns)
+{
+    QStringList keys;
+    for (const Column &column : columns)
+        keys << column.key();
+    return keys;
+}
 
 // The signed count, weight and amount of one row's lines of one bill type: the lines are summed
 // once per row and type, and the groups then add up their types' sums.
@@ -184,7 +186,12 @@ QString groupSums(const QStringList &types, const QStringList &names, QVariantLi
 
 RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const SummaryFilter &filter) const
 {
-    const SummaryShape shape = shapeOf(subject);
+    TimedStep step(lcStats, QStringLiteral("report BusinessStats::summary"), TimedStep::SlowOnly);
+    const BusinessSummaryColumns &columns = businessSummaryColumns(subject, mode);
+    SummaryShape shape = shapeOf(subject);
+    shape.leading = keysOf(columns.leading());
+    const QStringList kGroupColumns = keysOf({columns.C_Num, columns.c_weight, columns.c_price, columns.q_num, columns.q_weight,
+                                              columns.q_price, columns.s_num, columns.s_weight, columns.s_price});
     // The three groups of the mode: first, second and both together.
     QStringList first, second;
     switch (mode) {
@@ -260,11 +267,12 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
                        ") U ORDER BY part, k1, k2, %6")
             .arg(sums, perType, shape.master, outer.join(QStringLiteral(", ")), listed.join(QStringLiteral(", ")),
                  masterKey, lacking.join(QStringLiteral(", ")), lackingSums.join(QStringLiteral(", ")), shape.masterHas);
-    return m_db.select(sql, values, shape.leading + kGroupColumns);
+    return m_db.select(sql, values, columns);
 }
 
 RowSet BusinessStats::detail(StatsMode mode, const DetailFilter &filter) const
 {
+    TimedStep step(lcStats, QStringLiteral("report BusinessStats::detail"), TimedStep::SlowOnly);
     Conditions lines(m_db.dialect());
     lines.addTypes(QStringLiteral("billtype"), typesOf(mode));
     lines.addStartsWith(QStringLiteral("goodstype"), filter.grade);
@@ -273,14 +281,15 @@ RowSet BusinessStats::detail(StatsMode mode, const DetailFilter &filter) const
     lines.add(QStringLiteral("adddate >= ?"), {filter.from});
     lines.add(QStringLiteral("adddate <= ?"), {filter.to});
 
-    const QStringList columns = SavedQueries::billDetailColumns();
+    const auto &columns = declared<BusinessDetailColumns>();
     return m_db.select(QStringLiteral("SELECT %1 FROM S_BillDetail%2 ORDER BY adddate, billcode, BillDetailID")
-                           .arg(columns.join(QStringLiteral(", ")), lines.where()),
+                           .arg(columns.keys().join(QStringLiteral(", ")), lines.where()),
                        lines.values(), columns);
 }
 
 RowSet BusinessStats::ranking(const RankingFilter &filter) const
 {
+    TimedStep step(lcStats, QStringLiteral("report BusinessStats::ranking"), TimedStep::SlowOnly);
     Conditions lines(m_db.dialect());
     lines.addTypes(QStringLiteral("billtype"), typesOf(StatsMode::Sales));
     lines.add(QStringLiteral("adddate >= ?"), {filter.from});
@@ -299,11 +308,17 @@ RowSet BusinessStats::ranking(const RankingFilter &filter) const
             " FROM S_BillDetail%2 GROUP BY GoodsCode) S ON S.line_key = G.GoodsCode"
             " ORDER BY CASE WHEN S.S_Price IS NULL THEN 1 ELSE 0 END, S.S_Price DESC, G.GoodsCode")
             .arg(kPricedQuantity, lines.where());
-    return m_db.select(sql, lines.values(),
-                       {QStringLiteral("Goodscode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"),
-                        QStringLiteral("Units"), QStringLiteral("GoodsType"), QStringLiteral("GoodsCz"),
-                        QStringLiteral("GoodsCd"), QStringLiteral("S_Num"), QStringLiteral("S_Weight"),
-                        QStringLiteral("S_Price")});
+    return m_db.select(sql, lines.values(), declared<SalesRankingColumns>());
+}
+
+QString BusinessStats::detailGridKey()
+{
+    return declared<BusinessDetailColumns>().gridKey();
+}
+
+QString BusinessStats::rankingGridKey()
+{
+    return declared<SalesRankingColumns>().gridKey();
 }
 
 QString BusinessStats::summaryGridKey(SummarySubject subject, StatsMode mode)

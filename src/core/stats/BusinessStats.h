@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/RowSet.h"
+#include "core/data/RowSet.h"
 
 #include <QDate>
 #include <QString>
@@ -62,10 +62,9 @@ class BusinessStats
 public:
     explicit BusinessStats(const Database &db) : m_db(db) {}
 
-    // One row per partner of T_Custom (`CustName`), per product of T_Goods (`GoodsCode`, `GoodsName`,
-    // `GoodsUnit`, `Units`, `GoodsType`) or per salesperson of the "worker" dictionary (`Name`), followed
-    // by three column groups: `C_Num`, `c_weight`, `c_price`; `q_num`, `q_weight`, `q_price`; `s_num`,
-    // `s_weight`, `s_price` (count, weight and amount). The groups sum, by mode:
+    // One row per partner of T_Custom, per product of T_Goods or per salesperson of the "worker"
+    // dictionary, followed by three column groups of count, weight and amount
+    // (businessSummaryColumns()). The groups sum, by mode:
     //   Purchase: purchase receipts | purchase returns | both
     //   Sales:    sales deliveries  | sales returns    | both
     //   All:      every purchase    | every sale       | both
@@ -75,20 +74,19 @@ public:
     // the rows add up to the period's lines.
     RowSet summary(SummarySubject subject, StatsMode mode, const SummaryFilter &filter) const;
 
-    // Every S_BillDetail column (as SavedQueries::billDetailColumns() names them) of the purchase
-    // lines, the sales lines or both, in date order (lines of one day by bill number and entry order).
+    // Every S_BillDetail column (BusinessDetailColumns) of the purchase lines, the sales lines or
+    // both, in date order (lines of one day by bill number and entry order).
     RowSet detail(StatsMode mode, const DetailFilter &filter) const;
 
-    // One row per product of T_Goods: `Goodscode`, `GoodsName`, `GoodsUnit`, `Units`, `GoodsType`,
-    // `GoodsCz`, `GoodsCd`, then what it sold, net of returns: `S_Num` and `S_Weight` (deliveries
-    // positive, returns negative) and the amount `S_Price` likewise. Largest amount first; products
-    // without sales in the period follow with empty figures, by code.
+    // One row per product of T_Goods (SalesRankingColumns) with what it sold, net of returns: count
+    // and weight (deliveries positive, returns negative) and the amount likewise. Largest amount
+    // first; products without sales in the period follow with empty figures, by code.
     RowSet ranking(const RankingFilter &filter) const;
 
     // The grid metadata keys of the windows.
     static QString summaryGridKey(SummarySubject subject, StatsMode mode);
-    static QString detailGridKey() { return QStringLiteral("R_BillDetail"); }
-    static QString rankingGridKey() { return QStringLiteral("saleph"); }
+    static QString detailGridKey();
+    static QString rankingGridKey();
 
 private:
     const Database &m_db;

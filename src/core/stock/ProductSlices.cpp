@@ -1,6 +1,6 @@
-#include "stock/ProductSlices.h"
+#include "core/stock/ProductSlices.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 namespace kesvar::ProductSlices {
 
@@ -10,7 +10,7 @@ QList<MovementScope> cut(const Database &db, const MovementScope &scope, int cou
         return {scope};
     // The engine orders the codes, so the slices' bounds compare as its conditions will.
     QStringList codes;
-    QSqlQuery query = db.exec(QStringLiteral("SELECT GoodsCode FROM T_Goods WHERE GoodsCode IS NOT NULL"
+    QSqlQuery query = db.read(QStringLiteral("SELECT GoodsCode FROM T_Goods WHERE GoodsCode IS NOT NULL"
                                              " ORDER BY GoodsCode"));
     while (query.next())
         codes << query.value(0).toString();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/ParallelWork.h"
-#include "stock/StockMovements.h"
+#include "core/data/ParallelWork.h"
+#include "core/stock/StockMovements.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "stock/StockMovements.h"
+#include "core/stock/StockMovements.h"
 
-#include "data/SqlDialect.h"
+#include "core/data/SqlDialect.h"
 
 #include <QStringList>
 
@@ -9,6 +9,8 @@ namespace kesvar::StockMovements {
 namespace {
 
 const QDate kOpeningDate(1900, 1, 1);
+
+} // namespace
 
 // The product conditions as one "GoodsCode IN (...)" piece over `column`, or nothing.
 void addProductConditions(const SqlDialect &dialect, const MovementScope &scope, const QString &column,
@@ -59,6 +61,8 @@ void addProductConditions(const SqlDialect &dialect, const MovementScope &scope,
     params << goodsParams;
 }
 
+namespace {
+
 QString whereClause(const QStringList &where)
 {
     return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
@@ -72,35 +76,41 @@ QString pricedQuantity(const QString &alias)
     return QStringLiteral("(CASE WHEN %1cjtype = '数量' THEN %1number ELSE %1weight END)").arg(p);
 }
 
+std::optional<BoundSql> openingPart(const SqlDialect &dialect, const MovementScope &scope, bool withDetails)
+{
+    const bool openingInRange = (!scope.from.isValid() || scope.from <= kOpeningDate)
+        && (!scope.to.isValid() || scope.to >= kOpeningDate) && scope.direction >= 0 && !scope.withoutOpening;
+    if (!openingInRange)
+        return std::nullopt;
+    QStringList where;
+    QVariantList params;
+    QList<int> goodsCodeAt;
+    if (!scope.warehouse.isEmpty()) {
+        where << QStringLiteral("LOWER(s.DepotName) = LOWER(?)");
+        params << scope.warehouse;
+    }
+    addProductConditions(dialect, scope, QStringLiteral("s.GoodsCode"), where, params, goodsCodeAt);
+    const QString priced = QStringLiteral("(CASE WHEN s.cjtype = '数量' THEN COALESCE(s.StartNum, 0)"
+                                          " ELSE COALESCE(s.startweight, 0) END)");
+    return BoundSql{QStringLiteral("SELECT s.GoodsCode AS goodscode, s.DepotName AS depotname, %1 AS adddate,"
+                                   " 0 AS lineid, 1 AS sign, COALESCE(s.StartNum, 0) AS number,"
+                                   " COALESCE(s.startweight, 0) AS weight,"
+                                   " COALESCE(s.StartPrice, 0) AS cbPrice, s.cjtype AS cjtype, %2 AS q")
+                        .arg(dialect.dateLiteral(kOpeningDate), priced)
+                        + (withDetails ? QStringLiteral(", COALESCE(s.StartPrice, 0) AS price,"
+                                                        " COALESCE(s.StartPrice, 0) * %1 AS Smoney, NULL AS billtype,"
+                                                        " NULL AS billcode, NULL AS Custname, NULL AS username")
+                                             .arg(priced)
+                                       : QString())
+                        + QStringLiteral(" FROM T_DepotStart s") + whereClause(where),
+                    params, goodsCodeAt};
+}
+
 QList<BoundSql> parts(const SqlDialect &dialect, const MovementScope &scope, bool withDetails)
 {
     QList<BoundSql> parts;
-    const bool openingInRange = (!scope.from.isValid() || scope.from <= kOpeningDate)
-        && (!scope.to.isValid() || scope.to >= kOpeningDate) && scope.direction >= 0;
-
-    if (openingInRange) {
-        QStringList where;
-        QVariantList params;
-        QList<int> goodsCodeAt;
-        if (!scope.warehouse.isEmpty()) {
-            where << QStringLiteral("LOWER(s.DepotName) = LOWER(?)");
-            params << scope.warehouse;
-        }
-        addProductConditions(dialect, scope, QStringLiteral("s.GoodsCode"), where, params, goodsCodeAt);
-        const QString priced = QStringLiteral("(CASE WHEN s.cjtype = '数量' THEN COALESCE(s.StartNum, 0)"
-                                              " ELSE COALESCE(s.startweight, 0) END)");
-        parts << BoundSql{QStringLiteral("SELECT s.GoodsCode AS goodscode, s.DepotName AS depotname, %1 AS adddate,"
-                                " 0 AS lineid, 1 AS sign, COALESCE(s.StartNum, 0) AS number,"
-                                " COALESCE(s.startweight, 0) AS weight,"
-                                " COALESCE(s.StartPrice, 0) AS cbPrice, s.cjtype AS cjtype, %2 AS q")
-                         .arg(dialect.dateLiteral(kOpeningDate), priced)
-                + (withDetails ? QStringLiteral(", COALESCE(s.StartPrice, 0) AS price,"
-                                                " COALESCE(s.StartPrice, 0) * %1 AS Smoney, NULL AS billtype,"
-                                                " NULL AS billcode, NULL AS Custname, NULL AS username")
-                                     .arg(priced)
-                               : QString())
-                + QStringLiteral(" FROM T_DepotStart s") + whereClause(where), params, goodsCodeAt};
-    }
+    if (const std::optional<BoundSql> opening = openingPart(dialect, scope, withDetails))
+        parts << *opening;
 
     // The stored side of every bill, then the receiving side of transfers. The lines carry their
     // bill's date, sign and warehouses, so only the listing with details looks at the bills.

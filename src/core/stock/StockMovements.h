@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 namespace kesvar {
 
 class SqlDialect;
@@ -31,6 +33,8 @@ struct MovementScope
     QString codeBefore;      // product codes before this one
     int direction = 0;       // +1 receipts only, -1 issues only, 0 both
     bool withoutTransfers = false; // both sides of transfers left out (net sums over all warehouses)
+    bool withoutOpening = false;   // the bill lines only
+    bool linesOnly = false;        // sums read from the lines, never from the monthly sums
 
     // The same scope for net sums: over all warehouses the two sides of a transfer cancel out, at
     // the same cost, so neither needs reading; for one warehouse they count.
@@ -81,6 +85,14 @@ BoundSql select(const SqlDialect &dialect, const MovementScope &scope, bool with
 // rows per part instead of a product's whole history; rows beyond a part's limit are then missing,
 // and a reader that got `perPart` rows or more and needs further ones reads without a limit.
 BoundSql newestFirst(const SqlDialect &dialect, const MovementScope &scope, int perPart = 0);
+
+// The opening stock part of parts(), when the scope reaches it.
+std::optional<BoundSql> openingPart(const SqlDialect &dialect, const MovementScope &scope, bool withDetails = false);
+
+// The scope's product conditions over `column` (a product code column), appended to `where` and
+// `params`; where the scope's own goods code is bound is added to `goodsCodeAt`.
+void addProductConditions(const SqlDialect &dialect, const MovementScope &scope, const QString &column,
+                          QStringList &where, QVariantList &params, QList<int> &goodsCodeAt);
 
 // The parts of select() one by one (opening stock, stored side of bills, receiving side of transfers),
 // each a plain statement "SELECT ... FROM ... WHERE ..." with its values.

@@ -1,4 +1,4 @@
-#include "stock/StockPrintJobs.h"
+#include "core/stock/StockPrintJobs.h"
 
 namespace kesvar::StockPrintJobs {
 

@@ -1,10 +1,13 @@
-#include "stock/StockReports.h"
+#include "core/stock/StockReports.h"
 
-#include "data/Database.h"
-#include "data/Decimal.h"
-#include "masterdata/Warehouses.h"
-#include "stock/ProductSlices.h"
-#include "stock/StockReportColumns.h"
+#include "core/app/LogCategories.h"
+#include "core/app/TimedStep.h"
+#include "core/data/Database.h"
+#include "core/data/Decimal.h"
+#include "core/masterdata/Warehouses.h"
+#include "core/stock/MonthlySums.h"
+#include "core/stock/ProductSlices.h"
+#include "core/stock/StockReportColumns.h"
 
 #include <QMap>
 #include <QSet>
@@ -43,26 +46,47 @@ private:
     QMap<QString, int> m_index;
 };
 
-MovementScope scopeOf(const StockFilter &f)
+// The columns the ledger's statement reads of each movement.
+struct MovedColumns : ColumnSet
+{
+    const Column goodscode = add(ColumnSpec::text("goodscode", "", 0));
+    const Column depotname = add(ColumnSpec::text("depotname", "", 0));
+    const Column billtype = add(ColumnSpec::text("billtype", "", 0));
+    const Column adddate = add(ColumnSpec::date("adddate", "", 0));
+    const Column billcode = add(ColumnSpec::text("billcode", "", 0));
+    const Column Custname = add(ColumnSpec::text("Custname", "", 0));
+    const Column username = add(ColumnSpec::text("username", "", 0));
+    const Column cjtype = add(ColumnSpec::text("cjtype", "", 0));
+    const Column number = add(ColumnSpec::figure("number", DecimalClass::Quantity, "", 0));
+    const Column weight = add(ColumnSpec::figure("weight", DecimalClass::Quantity, "", 0));
+    const Column sign = add(ColumnSpec::figure("sign", DecimalClass::None, "", 0));
+    const Column Smoney = add(ColumnSpec::figure("Smoney", DecimalClass::Amount, "", 0));
+    const Column price = add(ColumnSpec::figure("price", DecimalClass::Price, "", 0));
+    const Column q = add(ColumnSpec::figure("q", DecimalClass::Quantity, "", 0));
+    const Column cbPrice = add(ColumnSpec::figure("cbPrice", DecimalClass::Price, "", 0));
+};
+
+MovementScope scopeOf(const StockFilter &f, bool linesOnly)
 {
     MovementScope scope;
     scope.warehouse = f.warehouse;
+    scope.linesOnly = linesOnly;
     return scope;
 }
 
 // Ledger, summary and stock by warehouse: grade and code match their leading text.
-MovementScope periodScope(const StockFilter &f)
+MovementScope periodScope(const StockFilter &f, bool linesOnly)
 {
-    MovementScope scope = scopeOf(f);
+    MovementScope scope = scopeOf(f, linesOnly);
     scope.gradePrefix = f.grade;
     scope.codePrefix = f.code;
     return scope;
 }
 
 // The movements before the period: the opening balance.
-MovementScope openingScope(const StockFilter &f)
+MovementScope openingScope(const StockFilter &f, bool linesOnly)
 {
-    MovementScope scope = periodScope(f);
+    MovementScope scope = periodScope(f, linesOnly);
     scope.to = f.from.addDays(-1);
     return scope.netted();
 }
@@ -87,7 +111,8 @@ QDate StockReports::boundingDate(const QDate &asOf) const
 
 RowSet StockReports::stockQuery(const StockFilter &filter) const
 {
-    MovementScope scope = scopeOf(filter);
+    TimedStep step(lcStock, QStringLiteral("report StockReports::stockQuery"), TimedStep::SlowOnly);
+    MovementScope scope = scopeOf(filter, m_linesOnly);
     scope.to = boundingDate(filter.date);
     scope.nameContains = filter.name;
     scope.quickCodeContains = filter.quickCode;
@@ -123,7 +148,8 @@ RowSet StockReports::stockQuery(const StockFilter &filter) const
 
 RowSet StockReports::alarm(const StockFilter &filter) const
 {
-    const QHash<QString, StockFigures> figures = StockValuation::average(m_db, scopeOf(filter));
+    TimedStep step(lcStock, QStringLiteral("report StockReports::alarm"), TimedStep::SlowOnly);
+    const QHash<QString, StockFigures> figures = StockValuation::average(m_db, scopeOf(filter, m_linesOnly));
     const ProductAttributes goods(m_db);
     const auto &c = declared<AlarmColumns>();
     RowSet rows(c);
@@ -156,70 +182,102 @@ AlarmLevel StockReports::alarmLevel(double stock, const QVariant &lower, const Q
 
 RowSet StockReports::ledger(const StockFilter &filter) const
 {
+    TimedStep step(lcStock, QStringLiteral("report StockReports::ledger"), TimedStep::SlowOnly);
     // At cost throughout, so that opening + movements = closing in count, weight and value; a
     // movement's own price and amount stand beside its cost.
-    const MovementScope before = openingScope(filter);
+    const MovementScope before = openingScope(filter, m_linesOnly);
     const QHash<QString, StockFigures> balance = StockValuation::costSums(m_db, before);
-    MovementScope period = periodScope(filter);
+    MovementScope period = periodScope(filter, m_linesOnly);
     period.from = filter.from;
     period.to = filter.to;
     const BoundSql movements = StockMovements::select(m_db.dialect(), period, true);
+    const auto &mc = declared<MovedColumns>();
     const RowSet moved = m_db.select(
-        QStringLiteral("SELECT goodscode, depotname, billtype, adddate, billcode, Custname, username, cjtype, number,"
-                       " weight, sign, Smoney, price, q, cbPrice FROM %1 m ORDER BY goodscode, adddate, lineid, depotname")
-            .arg(movements.sql),
-        movements.params);
+        QStringLiteral("SELECT %1 FROM %2 m ORDER BY goodscode, adddate, lineid, depotname")
+            .arg(mc.keys().join(QStringLiteral(", ")), movements.sql),
+        movements.params, mc);
 
     QSet<QString> codeSet(balance.keyBegin(), balance.keyEnd());
     for (int r = 0; r < moved.rowCount(); ++r)
-        codeSet.insert(moved.value(r, 0).toString());
+        codeSet.insert(moved.value(r, mc.goodscode).toString());
     QStringList codes(codeSet.begin(), codeSet.end());
     std::sort(codes.begin(), codes.end());
 
     const ProductAttributes goods(m_db);
-    RowSet rows({QStringLiteral("showid"), QStringLiteral("rank"), QStringLiteral("goodscode"),
-                 QStringLiteral("goodsname"), QStringLiteral("goodsunit"), QStringLiteral("units"),
-                 QStringLiteral("goodstype"), QStringLiteral("depotname"), QStringLiteral("billtype"),
-                 QStringLiteral("adddate"), QStringLiteral("billcode"), QStringLiteral("Custname"),
-                 QStringLiteral("username"), QStringLiteral("Cjtype"), QStringLiteral("S_num"),
-                 QStringLiteral("s_weight"), QStringLiteral("S_Money"), QStringLiteral("s_price"),
-                 QStringLiteral("avgnumprice"), QStringLiteral("price"), QStringLiteral("money")});
+    const auto &c = declared<LedgerColumns>();
+    RowSet rows(c);
+    auto productRow = [&](const QString &code, int rank) {
+        RowValues row(c);
+        row[c.showid] = code;
+        row[c.rank] = rank;
+        row[c.goodscode] = code;
+        row[c.goodsname] = goods.value(code, "GoodsName");
+        row[c.goodsunit] = goods.value(code, "GoodsUnit");
+        row[c.units] = goods.value(code, "Units");
+        row[c.goodstype] = goods.value(code, "goodstype");
+        return row;
+    };
     auto balanceRow = [&](const QString &code, int rank, const StockFigures &f) {
-        rows.appendRow({code, rank, code, goods.value(code, "GoodsName"), goods.value(code, "GoodsUnit"),
-                         goods.value(code, "Units"), goods.value(code, "goodstype"), QString(),
-                         rank == 0 ? kOpening : kClosing, QVariant(), QString(), QString(), QString(), QString(),
-                         f.number, f.weight, f.value, Decimal::round(f.averagePrice(), 4),
-                         Decimal::round(f.averageNumPrice(), 4), QVariant(), QVariant()});
+        RowValues row = productRow(code, rank);
+        row[c.depotname] = QString();
+        row[c.billtype] = rank == 0 ? kOpening : kClosing;
+        for (const Column &text : {c.billcode, c.Custname, c.username, c.Cjtype})
+            row[text] = QString();
+        row[c.S_num] = f.number;
+        row[c.s_weight] = f.weight;
+        row[c.S_Money] = f.value;
+        row[c.s_price] = Decimal::round(f.averagePrice(), 4);
+        row[c.avgnumprice] = Decimal::round(f.averageNumPrice(), 4);
+        rows.appendRow(std::move(row));
     };
     int m = 0;
     for (const QString &code : codes) {
         StockFigures running = balance.value(code);
         balanceRow(code, 0, running);
-        for (; m < moved.rowCount() && moved.value(m, 0).toString() == code; ++m) {
-            const QVariantList &v = moved.row(m);
-            const double sign = v.at(10).toDouble();
-            const double number = v.at(8).toDouble() * sign, weight = v.at(9).toDouble() * sign;
-            const double cost = v.at(14).toDouble() * v.at(13).toDouble() * sign;
+        for (; m < moved.rowCount() && moved.value(m, mc.goodscode).toString() == code; ++m) {
+            auto v = [&](const Column &column) { return moved.value(m, column); };
+            const double sign = v(mc.sign).toDouble();
+            const double number = v(mc.number).toDouble() * sign, weight = v(mc.weight).toDouble() * sign;
+            const double cost = v(mc.cbPrice).toDouble() * v(mc.q).toDouble() * sign;
             running.number += number;
             running.weight += weight;
             running.value += cost;
-            rows.appendRow({code, 1, code, goods.value(code, "GoodsName"), goods.value(code, "GoodsUnit"),
-                             goods.value(code, "Units"), goods.value(code, "goodstype"), v.at(1), v.at(2), v.at(3),
-                             v.at(4), v.at(5), v.at(6), v.at(7), number, weight, cost, v.at(14).toDouble(),
-                             QVariant(), v.at(12), v.at(11)});
+            RowValues row = productRow(code, 1);
+            row[c.depotname] = v(mc.depotname);
+            row[c.billtype] = v(mc.billtype);
+            row[c.adddate] = v(mc.adddate);
+            row[c.billcode] = v(mc.billcode);
+            row[c.Custname] = v(mc.Custname);
+            row[c.username] = v(mc.username);
+            row[c.Cjtype] = v(mc.cjtype);
+            row[c.S_num] = number;
+            row[c.s_weight] = weight;
+            row[c.S_Money] = cost;
+            row[c.s_price] = v(mc.cbPrice).toDouble();
+            row[c.price] = v(mc.price);
+            row[c.money] = v(mc.Smoney);
+            rows.appendRow(std::move(row));
         }
         balanceRow(code, 2, running);
-        rows.appendRow({code, 3, QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                         QVariant(), QString(), QString(), QString(), QString(), 0.0, 0.0, 0.0, 0.0, QVariant(),
-                         QVariant(), QVariant()});
+        // the blank separator: empty texts, zero figures
+        RowValues separator(c);
+        separator[c.showid] = code;
+        separator[c.rank] = 3;
+        for (const Column &text : {c.goodscode, c.goodsname, c.goodsunit, c.units, c.goodstype, c.depotname, c.billtype,
+                                   c.billcode, c.Custname, c.username, c.Cjtype})
+            separator[text] = QString();
+        for (const Column &figure : {c.S_num, c.s_weight, c.S_Money, c.s_price})
+            separator[figure] = 0.0;
+        rows.appendRow(std::move(separator));
     }
     return rows;
 }
 
 RowSet StockReports::summary(const StockFilter &filter) const
 {
-    const MovementScope before = openingScope(filter);
-    MovementScope in = periodScope(filter);
+    TimedStep step(lcStock, QStringLiteral("report StockReports::summary"), TimedStep::SlowOnly);
+    const MovementScope before = openingScope(filter, m_linesOnly);
+    MovementScope in = periodScope(filter, m_linesOnly);
     in.from = filter.from;
     in.to = filter.to;
     in.direction = 1;
@@ -229,53 +287,52 @@ RowSet StockReports::summary(const StockFilter &filter) const
                                        issues = StockValuation::costSums(m_db, out);
     QHash<QString, StockFigures> fifoFigures;
     if (m_method == CostMethod::Fifo) {
-        MovementScope upToEnd = periodScope(filter);
+        MovementScope upToEnd = periodScope(filter, m_linesOnly);
         upToEnd.to = filter.to;
         fifoFigures = StockValuation::fifo(m_db, upToEnd);
     }
 
     const ProductAttributes goods(m_db);
-    RowSet rows({QStringLiteral("goodscode"), QStringLiteral("goodsname"), QStringLiteral("GoodsUnit"),
-                 QStringLiteral("Units"), QStringLiteral("Goodscz"), QStringLiteral("goodstype"),
-                 QStringLiteral("StartNum"), QStringLiteral("StartWeight"), QStringLiteral("stratprice"),
-                 QStringLiteral("inNum"), QStringLiteral("inweight"), QStringLiteral("inprice"),
-                 QStringLiteral("outnum"), QStringLiteral("outweight"), QStringLiteral("outprice"),
-                 QStringLiteral("endNum"), QStringLiteral("endweight"), QStringLiteral("endprice"),
-                 QStringLiteral("S_Aveprice"), QStringLiteral("avgnumprice")});
+    const auto &c = declared<StockSummaryColumns>();
+    RowSet rows(c);
     for (const QString &code : goods.codes()) {
-        QVariantList row{code, goods.value(code, "GoodsName"), goods.value(code, "GoodsUnit"),
-                         goods.value(code, "Units"), goods.value(code, "goodscz"), goods.value(code, "goodstype")};
+        RowValues row(c);
+        row[c.goodscode] = code;
+        row[c.goodsname] = goods.value(code, "GoodsName");
+        row[c.GoodsUnit] = goods.value(code, "GoodsUnit");
+        row[c.Units] = goods.value(code, "Units");
+        row[c.Goodscz] = goods.value(code, "goodscz");
+        row[c.goodstype] = goods.value(code, "goodstype");
         if (!opening.contains(code) && !receipts.contains(code) && !issues.contains(code)) {
-            while (row.size() < rows.columnCount())
-                row.append(QVariant());
-            rows.appendRow(row);
+            rows.appendRow(std::move(row)); // a product that never moved: empty figures
             continue;
         }
         const StockFigures o = opening.value(code), i = receipts.value(code), x = issues.value(code);
         // issues are summed with their sign, so they are turned positive here
         const StockFigures e{o.number + i.number + x.number, o.weight + i.weight + x.weight, o.value + i.value + x.value};
-        row << o.number << o.weight << o.value << i.number << i.weight << i.value << -x.number << -x.weight << -x.value
-            << e.number << e.weight << e.value;
-        if (m_method == CostMethod::MovingAverage)
-            row << e.averagePrice() << e.averageNumPrice();
-        else if (fifoFigures.contains(code))
-            row << fifoFigures.value(code).averagePrice() << fifoFigures.value(code).averageNumPrice();
-        else
-            row << QVariant() << QVariant();
-        rows.appendRow(row);
+        row.set(c.StartNum, o.number).set(c.StartWeight, o.weight).set(c.stratprice, o.value);
+        row.set(c.inNum, i.number).set(c.inweight, i.weight).set(c.inprice, i.value);
+        row.set(c.outnum, -x.number).set(c.outweight, -x.weight).set(c.outprice, -x.value);
+        row.set(c.endNum, e.number).set(c.endweight, e.weight).set(c.endprice, e.value);
+        if (m_method == CostMethod::MovingAverage) {
+            row.set(c.S_Aveprice, e.averagePrice()).set(c.avgnumprice, e.averageNumPrice());
+        } else if (fifoFigures.contains(code)) {
+            const StockFigures &left = fifoFigures[code];
+            row.set(c.S_Aveprice, left.averagePrice()).set(c.avgnumprice, left.averageNumPrice());
+        }
+        rows.appendRow(std::move(row));
     }
     return rows;
 }
 
 WarehouseStock StockReports::byWarehouse(const StockFilter &filter) const
 {
-    MovementScope scope = periodScope(filter);
+    MovementScope scope = periodScope(filter, m_linesOnly);
     scope.nameContains = filter.name;
     scope.to = boundingDate(filter.date);
     const auto slices = ProductSlices::map<RowSet>(m_db, scope, [](const Database &connection, const MovementScope &slice) {
-        const BoundSql statement = StockMovements::sums(
-            connection.dialect(), slice, {QStringLiteral("goodscode"), QStringLiteral("depotname")},
-            StockMovements::netSums(3));
+        const BoundSql statement = MonthlySums::sums(connection.dialect(), slice,
+                                                     {QStringLiteral("goodscode"), QStringLiteral("depotname")});
         return connection.select(statement.sql, statement.params);
     });
 
@@ -297,13 +354,14 @@ WarehouseStock StockReports::byWarehouse(const StockFilter &filter) const
     QMap<QString, Line> lines;
     for (const RowSet &sums : slices) {
         for (int r = 0; r < sums.rowCount(); ++r) {
-            Line &line = lines[sums.value(r, 0).toString()];
+            Line &line = lines[sums.value(r, QStringLiteral("goodscode")).toString()];
             line.perWarehouse.resize(groups);
-            const StockFigures f{sums.value(r, 2).toDouble(), sums.value(r, 3).toDouble(), sums.value(r, 4).toDouble()};
+            const StockFigures f{sums.value(r, QStringLiteral("n")).toDouble(), sums.value(r, QStringLiteral("w")).toDouble(),
+                                 sums.value(r, QStringLiteral("v")).toDouble()};
             line.total.number += f.number;
             line.total.weight += f.weight;
             line.total.value += f.value;
-            const int group = groupOf.value(sums.value(r, 1).toString().toCaseFolded(), -1);
+            const int group = groupOf.value(sums.value(r, QStringLiteral("depotname")).toString().toCaseFolded(), -1);
             if (group >= 0) {
                 std::optional<StockFigures> &slot = line.perWarehouse[group];
                 if (!slot)
@@ -316,57 +374,34 @@ WarehouseStock StockReports::byWarehouse(const StockFilter &filter) const
         }
     }
 
-    QStringList columns{QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"),
-                        QStringLiteral("GoodsType"), QStringLiteral("Units"), QStringLiteral("T_Number"),
-                        QStringLiteral("T_Weight"), QStringLiteral("T_Price")};
-    auto column = [&](const QString &field, const QString &title, int width, int dotSize, bool sum) {
-        GridColumn c;
-        c.field = field;
-        c.title = title;
-        c.width = width;
-        c.dotSize = dotSize;
-        c.sumField = sum;
-        c.showId = int(result.columns.size());
-        result.columns.append(c);
-    };
-    column(QStringLiteral("GoodsCode"), QStringLiteral("货品编码"), 100, 0, false);
-    column(QStringLiteral("GoodsName"), QStringLiteral("货品名称"), 200, 0, false);
-    column(QStringLiteral("GoodsUnit"), QStringLiteral("货品规格"), 100, 0, false);
-    column(QStringLiteral("Units"), QStringLiteral("单位"), 50, 0, false);
-    // wider than the first layout's 60 pixels, which cut off the figures of a real business
-    column(QStringLiteral("T_Number"), QStringLiteral("总仓库|数量"), 80, 2, true);
-    column(QStringLiteral("T_Weight"), QStringLiteral("总仓库|重量"), 80, 2, true);
-    column(QStringLiteral("T_Price"), QStringLiteral("总仓库|金额"), 100, 3, true);
-    for (int k = 1; k <= groups; ++k) {
-        const QString prefix = QStringLiteral("s%1.").arg(k);
-        const QString &name = result.warehouses.at(k - 1);
-        columns << prefix + QStringLiteral("S_Number") << prefix + QStringLiteral("S_Weight")
-                << prefix + QStringLiteral("S_Price");
-        column(prefix + QStringLiteral("S_Number"), name + QStringLiteral("|数量"), 80, 2, true);
-        column(prefix + QStringLiteral("S_Weight"), name + QStringLiteral("|重量"), 80, 2, true);
-        column(prefix + QStringLiteral("S_Price"), name + QStringLiteral("|金额"), 100, 3, true);
-    }
-    // the averages of all warehouses, after the groups so that the groups follow the totals
-    columns << QStringLiteral("avgprice") << QStringLiteral("avgnumprice");
-    column(QStringLiteral("avgprice"), QStringLiteral("平均单价"), 80, 1, false);
-    column(QStringLiteral("avgnumprice"), QStringLiteral("件均价"), 80, 1, false);
-
+    const auto layout = std::make_shared<const WarehouseStockLayout>(result.warehouses);
+    const auto &c = declared<WarehouseStockColumns>();
+    const Column code = layout->fixed(c.GoodsCode), name = layout->fixed(c.GoodsName), unit = layout->fixed(c.GoodsUnit),
+                 type = layout->fixed(c.GoodsType), units = layout->fixed(c.Units), number = layout->fixed(c.T_Number),
+                 weight = layout->fixed(c.T_Weight), value = layout->fixed(c.T_Price), average = layout->fixed(c.avgprice),
+                 averagePerPiece = layout->fixed(c.avgnumprice);
     const ProductAttributes goods(m_db);
-    result.rows = RowSet(columns);
+    result.rows = RowSet(layout);
     for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
-        const QString &code = it.key();
-        QVariantList row{code, goods.value(code, "GoodsName"), goods.value(code, "GoodsUnit"),
-                         goods.value(code, "goodstype"), goods.value(code, "Units"), it->total.number,
-                         it->total.weight, it->total.value};
+        RowValues row(*layout);
+        row[code] = it.key();
+        row[name] = goods.value(it.key(), "GoodsName");
+        row[unit] = goods.value(it.key(), "GoodsUnit");
+        row[type] = goods.value(it.key(), "goodstype");
+        row[units] = goods.value(it.key(), "Units");
+        row[number] = it->total.number;
+        row[weight] = it->total.weight;
+        row[value] = it->total.value;
         for (int k = 0; k < groups; ++k) {
-            const std::optional<StockFigures> &w = it->perWarehouse.value(k);
-            if (w)
-                row << w->number << w->weight << w->value;
-            else
-                row << QVariant() << QVariant() << QVariant();
+            // empty where the product never moved in the warehouse
+            if (const std::optional<StockFigures> &w = it->perWarehouse.value(k)) {
+                const WarehouseStockLayout::Group &group = layout->groups().at(k);
+                row.set(group.number, w->number).set(group.weight, w->weight).set(group.value, w->value);
+            }
         }
-        row << it->total.averagePrice() << it->total.averageNumPrice();
-        result.rows.appendRow(row);
+        row[average] = it->total.averagePrice();
+        row[averagePerPiece] = it->total.averageNumPrice();
+        result.rows.appendRow(std::move(row));
     }
     return result;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/RowSet.h"
-#include "grid/GridColumn.h"
-#include "stock/StockFilter.h"
-#include "stock/StockValuation.h"
+#include "core/data/RowSet.h"
+#include "core/stock/StockFilter.h"
+#include "core/stock/StockReportColumns.h"
+#include "core/stock/StockValuation.h"
 
 #include <QList>
 #include <QStringList>
@@ -12,12 +12,12 @@ namespace kesvar {
 
 class Database;
 
-// The stock by warehouse: its rows and the columns built for the warehouses of the moment.
+// The stock by warehouse: its rows, declared by the columns of the warehouses of the moment
+// (WarehouseStockLayout, which the rows carry).
 struct WarehouseStock
 {
     RowSet rows;
-    QStringList warehouses;    // column group k + 1 is warehouse k, in the order they were added
-    QList<GridColumn> columns; // grid columns with their two-level titles "W|数量"
+    QStringList warehouses; // column group k is warehouse k, in the order they were added
 };
 
 // How a row of the stock alarm is coloured: stock at or below the lower limit is low (red), at or
@@ -29,45 +29,43 @@ enum class AlarmLevel { None, Low, High };
 class StockReports
 {
 public:
-    StockReports(Database &db, CostMethod method) : m_db(db), m_method(method) {}
+    // Figures over whole months come from the monthly sums; `linesOnly` sums the lines instead (the
+    // reference the sums are measured and tested against).
+    StockReports(Database &db, CostMethod method, bool linesOnly = false)
+        : m_db(db), m_method(method), m_linesOnly(linesOnly)
+    {
+    }
 
     // The connection the reports read (a window's query thread has its own).
     Database &database() const { return m_db; }
 
-    // Stock query: per product with movements up to `date` (Goodscode, GoodsName, GoodsUnit, Units,
-    // goodstype, depotmoney, depotnum, avgprice, avgnumprice, goodscd, goodscz, goodwz,
-    // depotweight), valued by the costing method; under first in, first out only products with
+    // Stock query: per product with movements up to `date` (StockQueryColumns), valued by the costing method; under first in, first out only products with
     // stock left. `avgprice` is the average per weight (per piece without weight), `avgnumprice`
     // the average per piece (StockFigures).
     RowSet stockQuery(const StockFilter &filter) const;
 
     // Stock alarm: current stock (every movement, whatever its date) of every product that moved,
-    // beside its limits (goodscode, goodsname, goodsunit, goodscz, goodscd, units, depotnum,
-    // depotweight, Upnum, downnum).
+    // beside its limits (AlarmColumns).
     RowSet alarm(const StockFilter &filter) const;
     static AlarmLevel alarmLevel(double stock, const QVariant &lower, const QVariant &upper);
 
     // Stock ledger for the period: per product with movements up to `to`, an opening row
     // "期初结存" (movements before `from`), one row per movement of the period, a closing row
-    // "期末结存" and a blank separator (showid, rank 0..3, goodscode, goodsname, goodsunit, units,
-    // goodstype, depotname, billtype, adddate, billcode, Custname, username, Cjtype, S_num,
-    // s_weight, S_Money, s_price, avgnumprice, price, money). Everything is at cost and carries the
+    // "期末结存" and a blank separator (LedgerColumns). Everything is at cost and carries the
     // sign, so opening plus the period's rows gives the closing row in count, weight and value: a
     // movement row's S_Money is its cost value and s_price its cost price, with the line's own price
     // and amount in `price` and `money`; a balance row's s_price and avgnumprice are its averages
     // (StockFigures, 4 decimals).
     RowSet ledger(const StockFilter &filter) const;
 
-    // Stock summary at cost for the period, one row per product (goodscode, goodsname, GoodsUnit,
-    // Units, Goodscz, goodstype, StartNum, StartWeight, stratprice, inNum, inweight, inprice,
-    // outnum, outweight, outprice, endNum, endweight, endprice, S_Aveprice, avgnumprice); opening is
+    // Stock summary at cost for the period, one row per product (StockSummaryColumns); opening is
     // before `from`, receipts and issues from `from` to `to`, and opening + in − out = closing. The
     // averages are the closing stock's, under first in, first out its remaining layers'.
     RowSet summary(const StockFilter &filter) const;
 
     // Stock by warehouse up to `date`, at cost: totals and one column group per warehouse
-    // (s1.S_Number, s1.S_Weight, s1.S_Price, ...), empty where the product never moved there, then
-    // the averages of the totals (avgprice, avgnumprice).
+    // (WarehouseStockLayout), empty where the product never moved there, then the averages of the
+    // totals.
     WarehouseStock byWarehouse(const StockFilter &filter) const;
 
 private:
@@ -76,6 +74,7 @@ private:
 
     Database &m_db;
     CostMethod m_method;
+    bool m_linesOnly;
 };
 
 } // namespace kesvar

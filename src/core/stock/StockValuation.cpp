@@ -1,8 +1,9 @@
-#include "stock/StockValuation.h"
+#include "core/stock/StockValuation.h"
 
-#include "data/Database.h"
-#include "maintenance/Options.h"
-#include "stock/ProductSlices.h"
+#include "core/data/Database.h"
+#include "core/maintenance/Options.h"
+#include "core/stock/MonthlySums.h"
+#include "core/stock/ProductSlices.h"
 
 #include <cmath>
 #include <optional>
@@ -17,7 +18,7 @@ constexpr double Epsilon = 1e-9;
 QHash<QString, StockFigures> readFigures(const Database &db, const BoundSql &statement)
 {
     QHash<QString, StockFigures> figures;
-    QSqlQuery query = db.exec(statement.sql, statement.params);
+    QSqlQuery query = db.read(statement.sql, statement.params);
     while (query.next()) {
         StockFigures &f = figures[query.value(0).toString()];
         f.number = query.value(1).toDouble();
@@ -73,17 +74,15 @@ QHash<QString, StockFigures> merged(const std::vector<QHash<QString, StockFigure
 
 QHash<QString, StockFigures> costSumsOf(const Database &db, const MovementScope &scope)
 {
-    return readFigures(db, StockMovements::sums(db.dialect(), scope, {QStringLiteral("goodscode")},
-                                                StockMovements::netSums()));
+    return readFigures(db, MonthlySums::sums(db.dialect(), scope, {QStringLiteral("goodscode")}));
 }
 
 // Count and weight on hand per product with any stock left.
 QHash<QString, StockFigures> onHandOf(const Database &db, const MovementScope &scope)
 {
-    const BoundSql sums = StockMovements::sums(db.dialect(), scope.netted(), {QStringLiteral("goodscode")},
-                                               StockMovements::netSums(2));
+    const BoundSql sums = MonthlySums::sums(db.dialect(), scope.netted(), {QStringLiteral("goodscode")}, 2);
     QHash<QString, StockFigures> onHand;
-    QSqlQuery query = db.exec(sums.sql, sums.params);
+    QSqlQuery query = db.read(sums.sql, sums.params);
     while (query.next())
         if (query.value(1).toDouble() > 0 || query.value(2).toDouble() > 0)
             onHand.insert(query.value(0).toString(), {query.value(1).toDouble(), query.value(2).toDouble(), 0});
@@ -146,11 +145,16 @@ QHash<QString, StockFigures> remainingLayers(const Database &db, const MovementS
     receipts.direction = 1;
     receipts.goodsCode = codes.constFirst();
     BoundSql layers = StockMovements::newestFirst(db.dialect(), receipts);
-    QSqlQuery query = db.prepare(layers.sql);
+    // Prepared by the first read, then run again with each product's code.
+    std::optional<QSqlQuery> prepared;
     QHash<QString, StockFigures> figures;
     for (const QString &code : codes) {
         layers.bindGoodsCode(code);
-        Database::execPrepared(query, layers.params);
+        if (prepared)
+            Database::execPrepared(*prepared, layers.params);
+        else
+            prepared = db.read(layers.sql, layers.params);
+        QSqlQuery &query = *prepared;
         LayerWalk walk(onHand.value(code));
         while (walk.wantsMore() && query.next())
             walk.take(query);
@@ -177,7 +181,7 @@ QHash<QString, StockFigures> newestLayersAtOnce(const Database &db, const Moveme
     receipts.direction = 1;
     receipts.goodsCodeOf = QStringLiteral("c.code");
     const BoundSql layers = StockMovements::newestFirst(db.dialect(), receipts, NewestPerPart);
-    QSqlQuery query = db.exec(QStringLiteral("SELECT c.code, l.* FROM %1 AS c(code) CROSS JOIN LATERAL (%2) l"
+    QSqlQuery query = db.read(QStringLiteral("SELECT c.code, l.* FROM %1 AS c(code) CROSS JOIN LATERAL (%2) l"
                                              " ORDER BY c.code, l.adddate DESC, l.lineid DESC, l.depotname DESC")
                                   .arg(db.dialect().textListTable(), layers.sql),
                               QVariantList{SqlDialect::textList(codes)} + layers.params);

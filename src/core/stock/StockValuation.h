@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stock/StockMovements.h"
+#include "core/stock/StockMovements.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "users/AuthorityItems.h"
+#include "core/users/AuthorityItems.h"
 
 #include <bitset>
 

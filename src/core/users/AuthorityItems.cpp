@@ -1,4 +1,4 @@
-#include "users/AuthorityItems.h"
+#include "core/users/AuthorityItems.h"
 
 namespace kesvar::AuthorityItems {
 
@@ -39,6 +39,7 @@ const std::vector<AuthorityItem> &all()
         {"1503", "汇总统计表-业务员", true},
         {"1504", "通用业务明细表", true},
         {"1505", "钢材销售排行", true},
+        {"1506", "经营概况", true},
         {"16", "系统设置", true},
         {"1601", "操作员管理", false},
         {"1602", "数据初始化", false},

@@ -5,7 +5,7 @@
 
 namespace kesvar {
 
-// The 55 authority items in Code order: row n (1-based) of an operator's T_UserAuthority rows is
+// The 56 authority items in Code order: row n (1-based) of an operator's T_UserAuthority rows is
 // item n here. Two-digit codes are groups, four-digit codes items of the group with their first two
 // digits; no code begins with "00".
 struct AuthorityItem
@@ -17,7 +17,7 @@ struct AuthorityItem
 
 namespace AuthorityItems {
 const std::vector<AuthorityItem> &all();
-constexpr int Count = 55;
+constexpr int Count = 56;
 // The 1-based row of the item with that code, or 0 for a code that is none of them.
 int rowOf(const QString &code);
 inline bool isGroup(const AuthorityItem &item) { return item.code.size() == 2; }

@@ -1,6 +1,6 @@
-#include "users/AuthorityLoader.h"
+#include "core/users/AuthorityLoader.h"
 
-#include "data/Database.h"
+#include "core/data/Database.h"
 
 #include <QHash>
 #include <QSet>
@@ -29,11 +29,11 @@ AuthorityFlags AuthorityLoader::load(const QString &operatorName) const
     AuthorityFlags flags;
     QSet<int> seen; // a duplicated code counts once, by its first row
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const int row = rowsByCode().value(rows.value(r, 0).toString().trimmed(), 0);
+        const int row = rowsByCode().value(rows.value(r, QStringLiteral("Code")).toString().trimmed(), 0);
         if (row == 0 || seen.contains(row))
             continue;
         seen.insert(row);
-        flags.set(row, rows.value(r, 1).toBool());
+        flags.set(row, rows.value(r, QStringLiteral("Authority")).toBool());
     }
     return flags;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "users/AuthorityFlags.h"
+#include "core/users/AuthorityFlags.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "users/AuthorityTree.h"
+#include "core/users/AuthorityTree.h"
 
 namespace kesvar {
 

@@ -1,6 +1,6 @@
-#include "users/GovernedEntries.h"
+#include "core/users/GovernedEntries.h"
 
-#include "users/AuthorityItems.h"
+#include "core/users/AuthorityItems.h"
 
 namespace kesvar::GovernedEntries {
 
@@ -16,7 +16,7 @@ const std::vector<GovernedEntry> &all()
         {"Menu_AllBill", "1401"}, {"Menu_ViewDepot", "1402"}, {"Menu_DepotWarn", "1403"}, {"Menu_DepotDetail", "1404"},
         {"Menu_DepotCount", "1405"}, {"Menu_DepotNum", "1406"},
         {"Sub_CountCust", "1501"}, {"Sub_CountGoods", "1502"}, {"Sub_UserCount", "1503"}, {"Sub_BillDetail", "1504"},
-        {"Menu_SalePH", "1505"},
+        {"Menu_SalePH", "1505"}, {"Menu_Dashboard", "1506"},
         {"Menu_UserList", "1601"}, {"Menu_OperationLog", "1601"}, {"Menu_ClearData", "1602"}, {"Menu_ChangePass", "1603"}, {"Menu_Relogin", "1604"},
         {"Sub_ReportDesign", "1605"}, {"Sub_DataImport", "1606"}, {"Menu_Option", "1607"}, {"Menu_Backup", "1608"},
         {"Menu_Restore", "1609"},

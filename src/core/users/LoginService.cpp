@@ -1,10 +1,10 @@
-#include "users/LoginService.h"
+#include "core/users/LoginService.h"
 
-#include "app/DisplayWidth.h"
-#include "data/ConfigIni.h"
-#include "users/OperationLog.h"
-#include "users/OperatorAccounts.h"
-#include "users/PasswordHash.h"
+#include "core/app/DisplayWidth.h"
+#include "core/data/ConfigIni.h"
+#include "core/users/OperationLog.h"
+#include "core/users/OperatorAccounts.h"
+#include "core/users/PasswordHash.h"
 
 namespace kesvar {
 

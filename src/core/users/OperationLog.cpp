@@ -1,7 +1,7 @@
-#include "users/OperationLog.h"
+#include "core/users/OperationLog.h"
 
-#include "data/Database.h"
-#include "data/Schema.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
 
 #include <QDateTime>
 

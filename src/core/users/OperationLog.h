@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/ChangeNotices.h"
-#include "data/RowSet.h"
+#include "core/data/ChangeNotices.h"
+#include "core/data/RowSet.h"
 
 #include <QDate>
 #include <QString>

@@ -1,13 +1,13 @@
-#include "users/OperatorAccounts.h"
+#include "core/users/OperatorAccounts.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/SeedData.h"
-#include "data/TextLimits.h"
-#include "data/Transaction.h"
-#include "users/OperationLog.h"
-#include "users/PasswordHash.h"
-#include "users/OperatorAuthority.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/SeedData.h"
+#include "core/data/TextLimits.h"
+#include "core/data/Transaction.h"
+#include "core/users/OperationLog.h"
+#include "core/users/OperatorAuthority.h"
+#include "core/users/PasswordHash.h"
 
 namespace kesvar {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/RowSet.h"
-#include "users/AuthorityTree.h"
+#include "core/data/RowSet.h"
+#include "core/users/AuthorityTree.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "users/OperatorAuthority.h"
+#include "core/users/OperatorAuthority.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "users/AuthorityItems.h"
-#include "users/AuthorityLoader.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/users/AuthorityItems.h"
+#include "core/users/AuthorityLoader.h"
 
 namespace kesvar {
 

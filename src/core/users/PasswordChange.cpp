@@ -1,7 +1,7 @@
-#include "users/PasswordChange.h"
+#include "core/users/PasswordChange.h"
 
-#include "users/OperatorAccounts.h"
-#include "users/PasswordHash.h"
+#include "core/users/OperatorAccounts.h"
+#include "core/users/PasswordHash.h"
 
 namespace kesvar {
 

@@ -1,4 +1,4 @@
-#include "users/PasswordHash.h"
+#include "core/users/PasswordHash.h"
 
 #include <sodium.h>
 #include <stdexcept>

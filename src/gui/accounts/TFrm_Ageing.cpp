@@ -1,6 +1,6 @@
-#include "accounts/TFrm_Ageing.h"
+#include "gui/accounts/TFrm_Ageing.h"
 
-#include "accounts/ReceivableAgeing.h"
+#include "core/accounts/ReceivableAgeing.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

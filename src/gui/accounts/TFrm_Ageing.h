@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stock/StockWindow.h"
+#include "gui/stock/StockWindow.h"
 
 namespace kesvar::gui {
 

@@ -1,6 +1,6 @@
-#include "accounts/TFrm_Balances.h"
+#include "gui/accounts/TFrm_Balances.h"
 
-#include "accounts/PartnerBalances.h"
+#include "core/accounts/PartnerBalances.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,15 +1,15 @@
-#include "accounts/TFrm_Statement.h"
+#include "gui/accounts/TFrm_Statement.h"
 
-#include "accounts/AccountColumns.h"
-#include "accounts/AccountPrintJobs.h"
-#include "accounts/PartnerStatement.h"
-#include "accounts/TFrm_Payment.h"
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "bills/BillTypes.h"
-#include "bills/TFrm_AddBill.h"
-#include "grid/DataGrid.h"
-#include "masterdata/Partners.h"
+#include "core/accounts/AccountColumns.h"
+#include "core/accounts/AccountPrintJobs.h"
+#include "core/accounts/PartnerStatement.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/bills/BillTypes.h"
+#include "core/masterdata/Partners.h"
+#include "gui/accounts/TFrm_Payment.h"
+#include "gui/bills/TFrm_AddBill.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,18 +1,19 @@
-#include "app/Application.h"
+#include "gui/app/Application.h"
 
-#include "app/AppHome.h"
-#include "app/DataFolder.h"
-#include "app/GuiApplication.h"
-#include "app/HelpLinks.h"
-#include "app/LogFile.h"
-#include "app/Session.h"
-#include "app/StartUp.h"
-#include "app/TFrm_Main.h"
-#include "app/TFrm_Splash.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "maintenance/Options.h"
-#include "users/TFrm_Login.h"
+#include "core/app/AppHome.h"
+#include "core/app/DataFolder.h"
+#include "core/app/LogCategories.h"
+#include "core/app/LogFile.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/maintenance/Options.h"
+#include "gui/app/GuiApplication.h"
+#include "gui/app/HelpLinks.h"
+#include "gui/app/StartUp.h"
+#include "gui/app/TFrm_Main.h"
+#include "gui/app/TFrm_Splash.h"
+#include "gui/users/TFrm_Login.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -57,9 +58,10 @@ int runApplication(int argc, char *argv[])
     std::unique_ptr<AppHome> folderSettings;
     try {
         folderSettings = std::make_unique<AppHome>(folder);
-    } catch (const DbError &e) {
+    } catch (const Error &e) {
+        qCCritical(lcApp).noquote() << "start-up failed:" << e.logText();
         splash.close();
-        GuiApplication::showUncaughtError(QStringLiteral("错误"), e.text());
+        GuiApplication::showUncaughtError(QStringLiteral("错误"), e.message());
         return 1;
     }
     AppHome &home = *folderSettings;
@@ -69,7 +71,7 @@ int runApplication(int argc, char *argv[])
         return 1;
     HelpLinks::installedHelpFile(home.folder());
 
-    // Until the event loop runs, nothing else catches an engine error (an unreadable T_User or
+    // Until the event loop runs, nothing else catches an error (an unreadable T_User or
     // T_SoftInfo): report it the standard way and end instead of aborting.
     try {
         Session session;
@@ -89,9 +91,10 @@ int runApplication(int argc, char *argv[])
             main.setGeometry(screen->availableGeometry());
         main.showMaximized();
         return app.exec();
-    } catch (const DbError &e) {
+    } catch (const Error &e) {
+        qCCritical(lcApp).noquote() << "start-up failed:" << e.logText();
         splash.close();
-        GuiApplication::showUncaughtError(QStringLiteral("错误"), e.text());
+        GuiApplication::showUncaughtError(QStringLiteral("错误"), e.message());
         return 1;
     }
 }

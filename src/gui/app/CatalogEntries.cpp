@@ -1,37 +1,38 @@
-#include "accounts/TFrm_Ageing.h"
-#include "accounts/TFrm_Balances.h"
-#include "accounts/TFrm_Payment.h"
-#include "accounts/TFrm_Statement.h"
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "app/TFrm_Main.h"
-#include "app/WindowCatalog.h"
-#include "bills/TFrm_AddBill.h"
-#include "bills/TFrm_AllBill.h"
-#include "maintenance/DatabaseBackup.h"
-#include "maintenance/TFrm_Backup.h"
-#include "maintenance/TFrm_ClearData.h"
-#include "maintenance/TFrm_Import.h"
-#include "maintenance/TFrm_Option.h"
-#include "masterdata/MasterDataWindows.h"
-#include "masterdata/TFrm_Custom.h"
-#include "masterdata/TFrm_Goods.h"
-#include "masterdata/MasterDataDialogs.h"
-#include "masterdata/TFrm_Other.h"
-#include "report/ReportPrinting.h"
-#include "stats/TFrm_CountCust.h"
-#include "stats/TFrm_CountGoods.h"
-#include "stats/TFrm_R_BillDetail.h"
-#include "stats/TFrm_SalePH.h"
-#include "stats/TFrm_UserCount.h"
-#include "stock/TFrm_DepotCount.h"
-#include "stock/TFrm_DepotDetail.h"
-#include "stock/TFrm_DepotNum.h"
-#include "stock/TFrm_DepotWarn.h"
-#include "stock/TFrm_R_ViewDepot.h"
-#include "users/TFrm_ChangePass.h"
-#include "users/TFrm_OperationLog.h"
-#include "users/TFrm_UserList.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/maintenance/DatabaseBackup.h"
+#include "gui/accounts/TFrm_Ageing.h"
+#include "gui/accounts/TFrm_Balances.h"
+#include "gui/accounts/TFrm_Payment.h"
+#include "gui/accounts/TFrm_Statement.h"
+#include "gui/app/TFrm_Main.h"
+#include "gui/app/WindowCatalog.h"
+#include "gui/bills/TFrm_AddBill.h"
+#include "gui/bills/TFrm_AllBill.h"
+#include "gui/dashboard/DashboardWindows.h"
+#include "gui/maintenance/TFrm_Backup.h"
+#include "gui/maintenance/TFrm_ClearData.h"
+#include "gui/maintenance/TFrm_Import.h"
+#include "gui/maintenance/TFrm_Option.h"
+#include "gui/masterdata/MasterDataDialogs.h"
+#include "gui/masterdata/MasterDataWindows.h"
+#include "gui/masterdata/TFrm_Custom.h"
+#include "gui/masterdata/TFrm_Goods.h"
+#include "gui/masterdata/TFrm_Other.h"
+#include "gui/report/ReportPrinting.h"
+#include "gui/stats/TFrm_CountCust.h"
+#include "gui/stats/TFrm_CountGoods.h"
+#include "gui/stats/TFrm_R_BillDetail.h"
+#include "gui/stats/TFrm_SalePH.h"
+#include "gui/stats/TFrm_UserCount.h"
+#include "gui/stock/TFrm_DepotCount.h"
+#include "gui/stock/TFrm_DepotDetail.h"
+#include "gui/stock/TFrm_DepotNum.h"
+#include "gui/stock/TFrm_DepotWarn.h"
+#include "gui/stock/TFrm_R_ViewDepot.h"
+#include "gui/users/TFrm_ChangePass.h"
+#include "gui/users/TFrm_OperationLog.h"
+#include "gui/users/TFrm_UserList.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -180,13 +181,15 @@ void registerWindows(WindowCatalog &catalog)
     addStockWindow<TFrm_Balances>(catalog, "TFrm_Balances");
     addStockWindow<TFrm_Statement>(catalog, "TFrm_Statement");
     addStockWindow<TFrm_Ageing>(catalog, "TFrm_Ageing");
+    registerDashboard(catalog);
 }
 
 // The shared commands act on the window that shows them.
 void bindCommandHandlers(TFrm_Main &m)
 {
-    setBillCommandActions({command(m, "AddBill"), command(m, "EditBill"), command(m, "DelBill"), command(m, "SaveBill"),
-                           command(m, "CheckBill"), command(m, "UnCheckBill"), command(m, "Print")});
+    setBillCommandActions({.add = command(m, "AddBill"), .edit = command(m, "EditBill"), .remove = command(m, "DelBill"),
+                           .print = command(m, "Print"), .save = command(m, "SaveBill"),
+                           .approve = command(m, "CheckBill"), .unapprove = command(m, "UnCheckBill")});
     QObject::connect(command(m, "Print"), &QAction::triggered, &m, [&m] {
         if (TFrm_AddBill *bill = TFrm_AddBill::current(); bill && !bill->shownBillCode().isEmpty())
             printBill(bill, m.session(), bill->shownBillCode());

@@ -1,4 +1,4 @@
-#include "app/ChangeFollower.h"
+#include "gui/app/ChangeFollower.h"
 
 #include <QTimer>
 

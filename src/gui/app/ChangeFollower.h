@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/ChangeNotices.h"
+#include "core/data/ChangeNotices.h"
 
 #include <QObject>
 #include <functional>

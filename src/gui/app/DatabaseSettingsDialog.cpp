@@ -1,4 +1,4 @@
-#include "app/DatabaseSettingsDialog.h"
+#include "gui/app/DatabaseSettingsDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

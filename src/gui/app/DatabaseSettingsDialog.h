@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DatabaseSettings.h"
+#include "core/data/DatabaseSettings.h"
 
 #include <QDialog>
 

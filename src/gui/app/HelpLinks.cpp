@@ -1,6 +1,6 @@
-#include "app/HelpLinks.h"
+#include "gui/app/HelpLinks.h"
 
-#include "app/DataFolder.h"
+#include "core/app/DataFolder.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/SharedCommands.h"
+#include "gui/app/SharedCommands.h"
 
 #include <QAction>
 

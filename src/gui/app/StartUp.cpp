@@ -1,10 +1,10 @@
-#include "app/StartUp.h"
+#include "gui/app/StartUp.h"
 
-#include "app/AppHome.h"
-#include "app/DatabaseSettingsDialog.h"
-#include "app/TFrm_Splash.h"
-#include "data/Database.h"
-#include "data/DbError.h"
+#include "core/app/AppHome.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "gui/app/DatabaseSettingsDialog.h"
+#include "gui/app/TFrm_Splash.h"
 
 #include <QMessageBox>
 

@@ -1,11 +1,13 @@
-#include "app/TFrm_About.h"
+#include "gui/app/TFrm_About.h"
 
-#include "app/AppHome.h"
-#include "app/HelpLinks.h"
-#include "app/Session.h"
+#include "core/app/AppHome.h"
+#include "core/app/LogFile.h"
+#include "core/app/Session.h"
+#include "gui/app/HelpLinks.h"
 
 #include <QDate>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -50,6 +52,11 @@ TFrm_About::TFrm_About(const Session &session, QWidget *parent)
     form->addRow(QStringLiteral("网站："), linkLabel(HelpLinks::supportWebSite(), QUrl(HelpLinks::supportWebSite())));
     form->addRow(QStringLiteral("邮箱："), linkLabel(HelpLinks::supportMailbox(), QUrl(QStringLiteral("mailto:") + HelpLinks::supportMailbox())));
     form->addRow(QStringLiteral("电话："), new QLabel(HelpLinks::supportTelephone()));
+    if (session.home) {
+        // Where support finds what went wrong: failures are logged with their technical detail.
+        const QString log = LogFile::pathIn(session.home->folder().path());
+        form->addRow(QStringLiteral("日志文件："), linkLabel(QDir::toNativeSeparators(log), QUrl::fromLocalFile(log)));
+    }
     layout->addLayout(form);
     layout->addWidget(new QLabel(QStringLiteral("版权所有 © %1 Kesvar 软件。保留所有权利。").arg(QDate::currentDate().year())));
 

@@ -1,17 +1,18 @@
-#include "app/TFrm_Main.h"
+#include "gui/app/TFrm_Main.h"
 
-#include "app/AppHome.h"
-#include "app/HelpLinks.h"
-#include "app/Icons.h"
-#include "app/Session.h"
-#include "app/TFrm_About.h"
-#include "app/TFrm_mainchild.h"
-#include "bills/BillTypes.h"
-#include "maintenance/Options.h"
-#include "users/AuthorityItems.h"
-#include "users/AuthorityLoader.h"
-#include "users/GovernedEntries.h"
-#include "users/LoginService.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/bills/BillTypes.h"
+#include "core/maintenance/Options.h"
+#include "core/users/AuthorityItems.h"
+#include "core/users/AuthorityLoader.h"
+#include "core/users/GovernedEntries.h"
+#include "core/users/LoginService.h"
+#include "gui/app/BillTypeEntries.h"
+#include "gui/app/HelpLinks.h"
+#include "gui/app/Icons.h"
+#include "gui/app/TFrm_About.h"
+#include "gui/app/TFrm_mainchild.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -117,7 +118,7 @@ void TFrm_Main::FormShow()
     if (m_session.db)
         m_session.options = Options(*m_session.db).load();
     setWindowTitle(m_session.options.softName + m_session.options.version);
-    OpenChild(QStringLiteral("TFrm_mainchild"));
+    openStartWindows();
     m_panels[2]->setText(m_session.options.cost);
 }
 
@@ -215,9 +216,10 @@ void TFrm_Main::buildMenus()
     addItem(basic, QStringLiteral("公司信息"), QStringLiteral("Menu_Company"), modal(QStringLiteral("TFrm_Company")));
 
     QMenu *bills = bar->addMenu(QStringLiteral("业务单据"));
-    for (const BillTypeInfo &type : BillTypes::all()) {
-        addItem(bills, type.menuCaption, type.menuEntry, modal(QStringLiteral("TFrm_AddBill"), {type.name, type.direction}));
-        if (type.separatorAfter)
+    for (const BillTypeEntry &entry : BillTypeEntries::all()) {
+        const BillTypeInfo &type = *BillTypes::find(entry.typeName);
+        addItem(bills, entry.menuCaption, entry.menuEntry, modal(QStringLiteral("TFrm_AddBill"), {type.name, type.direction}));
+        if (entry.separatorAfter)
             bills->addSeparator();
     }
     bills->addSeparator();
@@ -266,6 +268,7 @@ void TFrm_Main::buildMenus()
     QAction *navigate = addItem(chart, QStringLiteral("导航"), QStringLiteral("Menu_Navigate"), child(QStringLiteral("TFrm_mainchild")));
     navigate->setIconText(QStringLiteral("显示导航"));
     navigate->setIcon(builtInIcon(QStringLiteral("navigate")));
+    addItem(chart, QStringLiteral("经营概况"), QStringLiteral("Menu_Dashboard"), child(QStringLiteral("TFrm_Dashboard")));
 
     QMenu *help = bar->addMenu(QStringLiteral("帮助文件"));
     QAction *helpFile = addItem(help, QStringLiteral("帮助文档"), QStringLiteral("Menu_Help"), [this] {
@@ -479,7 +482,21 @@ void TFrm_Main::relogin()
     if (name.isEmpty())
         return;
     applyLogin(name);
-    OpenChild(QStringLiteral("TFrm_mainchild")); // as after the first login
+    openStartWindows(); // as after the first login
+}
+
+void TFrm_Main::openStartWindows()
+{
+    // The dashboard opens beside the navigation chart for an operator who may see it; the options
+    // say which of the two is in front.
+    QAction *dashboard = entry(QStringLiteral("Menu_Dashboard"));
+    const bool withDashboard = dashboard && dashboard->isEnabled();
+    const bool dashboardInFront = m_session.options.frontWindowChoice() == SoftInfo::FrontDashboard;
+    if (withDashboard && !dashboardInFront)
+        OpenChild(QStringLiteral("TFrm_Dashboard"));
+    OpenChild(QStringLiteral("TFrm_mainchild"));
+    if (withDashboard && dashboardInFront)
+        OpenChild(QStringLiteral("TFrm_Dashboard"));
 }
 
 QString TFrm_Main::MyDocumentsPath()

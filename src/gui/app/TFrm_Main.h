@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/SharedCommands.h"
-#include "app/WindowCatalog.h"
+#include "gui/app/SharedCommands.h"
+#include "gui/app/WindowCatalog.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -78,6 +78,7 @@ protected:
 
 private:
     void FormShow();
+    void openStartWindows();
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();

@@ -1,4 +1,4 @@
-#include "app/TFrm_Splash.h"
+#include "gui/app/TFrm_Splash.h"
 
 #include <QApplication>
 #include <QDir>

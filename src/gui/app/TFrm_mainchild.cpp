@@ -1,10 +1,11 @@
-#include "app/TFrm_mainchild.h"
+#include "gui/app/TFrm_mainchild.h"
 
-#include "app/Icons.h"
-#include "app/Session.h"
-#include "app/TFrm_Main.h"
-#include "bills/BillTypes.h"
-#include "users/GovernedEntries.h"
+#include "core/app/Session.h"
+#include "core/bills/BillTypes.h"
+#include "core/users/GovernedEntries.h"
+#include "gui/app/BillTypeEntries.h"
+#include "gui/app/Icons.h"
+#include "gui/app/TFrm_Main.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -205,9 +206,11 @@ QWidget *TFrm_mainchild::buildBillsPage()
         {BillTypes::Transfer, QStringLiteral("transfer")},       {BillTypes::StockTake, QStringLiteral("stocktake")},
     };
     QHash<QString, QToolButton *> buttons;
-    for (const BillTypeInfo &type : BillTypes::all())
-        buttons.insert(type.name, pictureButton(type.chartEntry, type.chartCaption, icons.value(type.name),
+    for (const BillTypeInfo &type : BillTypes::all()) {
+        const BillTypeEntry &entry = BillTypeEntries::of(type.name);
+        buttons.insert(type.name, pictureButton(entry.chartEntry, entry.chartCaption, icons.value(type.name),
                                                 [this, &type] { openBill(type); }));
+    }
     // The purchase side left of the stock picture, the sales side right of it.
     const struct { const QString &type; int row, column; } placements[] = {
         {BillTypes::PurchaseReceipt, 0, 0}, {BillTypes::PurchaseReturn, 1, 0}, {BillTypes::OtherReceipt, 2, 0},

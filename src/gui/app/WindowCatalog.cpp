@@ -1,4 +1,4 @@
-#include "app/WindowCatalog.h"
+#include "gui/app/WindowCatalog.h"
 
 namespace kesvar::gui {
 

@@ -1,10 +1,10 @@
-#include "app/WindowPlacement.h"
+#include "gui/app/WindowPlacement.h"
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "data/ConfigIni.h"
-#include "grid/DataGrid.h"
-#include "grid/NameColumnFit.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/data/ConfigIni.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/NameColumnFit.h"
 
 #include <QDialog>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "bills/BillCommandBar.h"
+#include "gui/bills/BillCommandBar.h"
 
 #include <QAction>
 #include <QToolButton>

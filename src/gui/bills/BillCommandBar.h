@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bills/BillEditSession.h"
+#include "core/bills/BillEditSession.h"
 
 #include <QHash>
 #include <QToolBar>

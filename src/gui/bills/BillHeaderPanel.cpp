@@ -1,6 +1,6 @@
-#include "bills/BillHeaderPanel.h"
+#include "gui/bills/BillHeaderPanel.h"
 
-#include "bills/PickerSearch.h"
+#include "core/bills/PickerSearch.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bills/Bill.h"
-#include "bills/PartnerLookup.h"
+#include "core/bills/Bill.h"
+#include "core/bills/PartnerLookup.h"
 
 #include <QWidget>
 #include <functional>

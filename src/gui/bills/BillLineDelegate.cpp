@@ -1,7 +1,7 @@
-#include "bills/BillLineDelegate.h"
+#include "gui/bills/BillLineDelegate.h"
 
-#include "bills/BillLineRows.h"
-#include "grid/GridTableModel.h"
+#include "core/bills/BillLineRows.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QCompleter>
 #include <QKeyEvent>

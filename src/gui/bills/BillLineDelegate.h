@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/GridCellDelegate.h"
+#include "gui/grid/GridCellDelegate.h"
 
 #include <functional>
 

@@ -1,12 +1,12 @@
-#include "bills/BillLineEntry.h"
+#include "gui/bills/BillLineEntry.h"
 
-#include "app/Session.h"
-#include "bills/BillEditSession.h"
-#include "bills/BillLineDelegate.h"
-#include "bills/BillLineRows.h"
-#include "grid/DataGrid.h"
-#include "grid/GridTableModel.h"
-#include "masterdata/Products.h"
+#include "core/app/Session.h"
+#include "core/bills/BillEditSession.h"
+#include "core/bills/BillLineRows.h"
+#include "core/masterdata/Products.h"
+#include "gui/bills/BillLineDelegate.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bills/BillProduct.h"
+#include "core/bills/BillProduct.h"
 
 #include <QObject>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "bills/BillSaveQuestions.h"
+#include "gui/bills/BillSaveQuestions.h"
 
-#include "accounts/CreditLimit.h"
-#include "bills/BillValidation.h"
-#include "bills/NegativeStock.h"
-#include "maintenance/Options.h"
+#include "core/accounts/CreditLimit.h"
+#include "core/bills/BillValidation.h"
+#include "core/bills/NegativeStock.h"
+#include "core/maintenance/Options.h"
 
 #include <QMessageBox>
 

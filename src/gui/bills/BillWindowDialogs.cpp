@@ -1,11 +1,11 @@
-#include "bills/BillWindowDialogs.h"
+#include "gui/bills/BillWindowDialogs.h"
 
-#include "app/Session.h"
-#include "bills/TFrm_AddBill.h"
+#include "core/app/Session.h"
+#include "gui/bills/TFrm_AddBill.h"
 
-#include "bills/PartnerLookup.h"
-#include "bills/TFrm_SelectCust.h"
-#include "bills/TFrm_SelectGoods.h"
+#include "core/bills/PartnerLookup.h"
+#include "gui/bills/TFrm_SelectCust.h"
+#include "gui/bills/TFrm_SelectGoods.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

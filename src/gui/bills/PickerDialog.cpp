@@ -1,8 +1,8 @@
-#include "bills/PickerDialog.h"
+#include "gui/bills/PickerDialog.h"
 
-#include "app/TFrm_Main.h"
-#include "data/RowSet.h"
-#include "grid/DataGrid.h"
+#include "core/data/RowSet.h"
+#include "gui/app/TFrm_Main.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QAction>
 #include <QGridLayout>

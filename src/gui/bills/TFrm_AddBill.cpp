@@ -1,20 +1,20 @@
-#include "bills/TFrm_AddBill.h"
+#include "gui/bills/TFrm_AddBill.h"
 
-#include "accounts/CreditLimit.h"
-#include "app/LogCategories.h"
-#include "app/Session.h"
-#include "app/WindowPlacement.h"
-#include "bills/BillCommandBar.h"
-#include "bills/BillHeaderPanel.h"
-#include "bills/BillLineEntry.h"
-#include "bills/BillSaveQuestions.h"
-#include "bills/BillWindowDialogs.h"
-#include "bills/BillTypes.h"
-#include "bills/PartnerLookup.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "grid/DataGrid.h"
-#include "spreadsheet/SpreadsheetReader.h"
+#include "core/accounts/CreditLimit.h"
+#include "core/app/LogCategories.h"
+#include "core/app/Session.h"
+#include "core/bills/BillTypes.h"
+#include "core/bills/PartnerLookup.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/spreadsheet/SpreadsheetReader.h"
+#include "gui/app/WindowPlacement.h"
+#include "gui/bills/BillCommandBar.h"
+#include "gui/bills/BillHeaderPanel.h"
+#include "gui/bills/BillLineEntry.h"
+#include "gui/bills/BillSaveQuestions.h"
+#include "gui/bills/BillWindowDialogs.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,27 +29,23 @@ namespace kesvar::gui {
 
 namespace {
 
-BillCommandActions &registeredActions()
+SharedActions &registeredActions()
 {
-    static BillCommandActions actions;
+    static SharedActions actions;
     return actions;
 }
-
-TFrm_AddBill *g_current = nullptr;
 
 // The user reads the system's message; the engine's own words go to the log.
 void logEngineError(const char *action, const QString &billCode, const std::exception &error)
 {
-    if (const auto *engine = dynamic_cast<const DbError *>(&error))
-        qCWarning(lcBills).noquote() << "bill" << action << billCode << "refused by the engine, code"
-                                     << engine->nativeCode() << ":" << engine->text();
-    else
-        qCWarning(lcBills).noquote() << "bill" << action << billCode << "failed:" << error.what();
+    const auto *known = dynamic_cast<const Error *>(&error);
+    qCWarning(lcBills).noquote() << "bill" << action << billCode << "failed:"
+                                 << (known ? known->logText() : QString::fromLocal8Bit(error.what()));
 }
 
 } // namespace
 
-void setBillCommandActions(const BillCommandActions &actions) { registeredActions() = actions; }
+void setBillCommandActions(const SharedActions &actions) { registeredActions() = actions; }
 
 void openBillWindow(QWidget *parent, Session &session, const QString &billType, const QString &direction,
                     const QString &billCode)
@@ -106,16 +102,9 @@ TFrm_AddBill::TFrm_AddBill(Session &session, const QString &billTypeName, const 
     layout->addWidget(m_lines->grid(), 1);
     layout->addWidget(m_header->bottomRow());
     WindowPlacement::manage(this, session, QSize(1200, 760)); // twenty lines in view where the screen has room
-    g_current = this;
 }
 
-TFrm_AddBill::~TFrm_AddBill()
-{
-    if (g_current == this)
-        g_current = nullptr;
-}
-
-TFrm_AddBill *TFrm_AddBill::current() { return g_current; }
+TFrm_AddBill::~TFrm_AddBill() = default;
 
 DataGrid *TFrm_AddBill::lineGrid() const { return m_lines->grid(); }
 
@@ -123,13 +112,13 @@ QToolButton *TFrm_AddBill::commandButton(Command command) const { return m_toolb
 
 void TFrm_AddBill::setLocateCode(const QString &code) { m_locateCode = code; }
 
-void TFrm_AddBill::bindCommands(const BillCommandActions &actions)
+void TFrm_AddBill::bindCommands(const SharedActions &actions)
 {
     m_shared = actions;
     const std::pair<QAction *, void (TFrm_AddBill::*)()> bindings[] = {
-        {actions.addBill, &TFrm_AddBill::AddBillExecute},     {actions.editBill, &TFrm_AddBill::EditBillExecute},
-        {actions.delBill, &TFrm_AddBill::DelBillExecute},     {actions.saveBill, &TFrm_AddBill::SaveBillExecute},
-        {actions.checkBill, &TFrm_AddBill::CheckBillExecute}, {actions.unCheckBill, &TFrm_AddBill::UnCheckBillExecute},
+        {actions.add, &TFrm_AddBill::AddBillExecute},       {actions.edit, &TFrm_AddBill::EditBillExecute},
+        {actions.remove, &TFrm_AddBill::DelBillExecute},    {actions.save, &TFrm_AddBill::SaveBillExecute},
+        {actions.approve, &TFrm_AddBill::CheckBillExecute}, {actions.unapprove, &TFrm_AddBill::UnCheckBillExecute},
     };
     for (const auto &[action, slot] : bindings)
         if (action)
@@ -423,11 +412,9 @@ void TFrm_AddBill::Button2Click()
     ImportedLines imported;
     try {
         imported = m_edit.importLines(SpreadsheetReader::read(file), partnerKey());
-    } catch (const SpreadsheetError &e) {
-        inform(e.text());
-        return;
-    } catch (const DbError &e) {
-        inform(e.text());
+    } catch (const Error &e) {
+        qCWarning(lcBills).noquote() << "line import from" << file << "failed:" << e.logText();
+        inform(e.message());
         return;
     }
     m_lines->refresh();

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "bills/Bill.h"
-#include "bills/BillCommandActions.h"
-#include "bills/BillEditSession.h"
-#include "bills/BillProduct.h"
+#include "core/bills/Bill.h"
+#include "core/bills/BillEditSession.h"
+#include "core/bills/BillProduct.h"
+#include "gui/app/OpenInstance.h"
+#include "gui/app/SharedActions.h"
 
 #include <QDialog>
 #include <functional>
@@ -38,12 +39,12 @@ public:
 
     // From the bill search: show the bill whose number begins with `code` first.
     void setLocateCode(const QString &code);
-    // The main window's shared commands (see BillCommandActions): its toolbar acts on this window,
-    // and 打印 runs its print command.
-    void bindCommands(const BillCommandActions &actions);
+    // The main window's shared commands: its toolbar acts on this window, and 打印 runs the shared
+    // print command.
+    void bindCommands(const SharedActions &actions);
 
     // The open bill window, if any (there is at most one): what the shared print command prints.
-    static TFrm_AddBill *current();
+    static TFrm_AddBill *current() { return OpenInstance<TFrm_AddBill>::current(); }
 
     State state() const { return m_edit.state(); }
     QString shownBillCode() const;
@@ -108,7 +109,8 @@ private:
     QString m_locateCode;
     bool m_shown = false;
     BillEditSession m_edit;
-    BillCommandActions m_shared;
+    SharedActions m_shared;
+    OpenInstance<TFrm_AddBill> m_openInstance{this};
 
     BillCommandBar *m_toolbar;
     BillHeaderPanel *m_header;
@@ -121,6 +123,6 @@ private:
 void openBillWindow(QWidget *parent, Session &session, const QString &billType, const QString &direction,
                     const QString &billCode = {});
 // The main window registers its shared bill commands once.
-void setBillCommandActions(const BillCommandActions &actions);
+void setBillCommandActions(const SharedActions &actions);
 
 } // namespace kesvar::gui

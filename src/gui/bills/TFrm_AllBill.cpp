@@ -1,12 +1,12 @@
-#include "bills/TFrm_AllBill.h"
-#include "app/WindowPlacement.h"
+#include "gui/app/WindowPlacement.h"
+#include "gui/bills/TFrm_AllBill.h"
 
-#include "app/Session.h"
-#include "bills/BillSearch.h"
-#include "bills/TFrm_AddBill.h"
-#include "data/DbError.h"
-#include "grid/DataGrid.h"
-#include "masterdata/Warehouses.h"
+#include "core/app/Session.h"
+#include "core/bills/BillSearch.h"
+#include "core/data/DbError.h"
+#include "core/masterdata/Warehouses.h"
+#include "gui/bills/TFrm_AddBill.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QComboBox>
 #include <QDateEdit>

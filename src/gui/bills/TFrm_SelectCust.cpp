@@ -1,8 +1,8 @@
-#include "bills/TFrm_SelectCust.h"
+#include "gui/bills/TFrm_SelectCust.h"
 
-#include "app/Session.h"
-#include "grid/DataGrid.h"
-#include "masterdata/Partners.h"
+#include "core/app/Session.h"
+#include "core/masterdata/Partners.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

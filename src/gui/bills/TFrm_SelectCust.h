@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bills/PartnerLookup.h"
-#include "bills/PickerDialog.h"
+#include "core/bills/PartnerLookup.h"
+#include "gui/bills/PickerDialog.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,9 +1,9 @@
-#include "bills/TFrm_SelectGoods.h"
+#include "gui/bills/TFrm_SelectGoods.h"
 
-#include "app/Session.h"
-#include "bills/PickerSearch.h"
-#include "grid/DataGrid.h"
-#include "masterdata/Products.h"
+#include "core/app/Session.h"
+#include "core/bills/PickerSearch.h"
+#include "core/masterdata/Products.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>

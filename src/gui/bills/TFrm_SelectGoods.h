@@ -1,9 +1,9 @@
 #pragma once
 
-#include "bills/BillProduct.h"
-#include "data/RowSet.h"
+#include "core/bills/BillProduct.h"
+#include "core/data/RowSet.h"
 
-#include "bills/PickerDialog.h"
+#include "gui/bills/PickerDialog.h"
 
 #include <functional>
 

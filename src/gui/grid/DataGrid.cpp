@@ -1,18 +1,18 @@
-#include "grid/DataGrid.h"
+#include "gui/grid/DataGrid.h"
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "data/DbError.h"
-#include "spreadsheet/XlsxWriter.h"
-#include "grid/GridCellDelegate.h"
-#include "grid/GridExporter.h"
-#include "grid/GridFooter.h"
-#include "grid/GridFormat.h"
-#include "grid/GridHeaderView.h"
-#include "grid/GridMetadata.h"
-#include "grid/GridSortProxy.h"
-#include "grid/GridTableModel.h"
-#include "grid/TFrm_FieldShow.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/data/DbError.h"
+#include "core/grid/GridFormat.h"
+#include "core/grid/GridMetadata.h"
+#include "gui/app/ErrorBox.h"
+#include "gui/grid/GridCellDelegate.h"
+#include "gui/grid/GridExporter.h"
+#include "gui/grid/GridFooter.h"
+#include "gui/grid/GridHeaderView.h"
+#include "gui/grid/GridSortProxy.h"
+#include "gui/grid/GridTableModel.h"
+#include "gui/grid/TFrm_FieldShow.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -20,24 +20,6 @@
 #include <QScrollBar>
 
 namespace kesvar::gui {
-
-namespace {
-
-// Runs a user action; a refusal or an engine error is shown instead of ending the program.
-void guarded(QWidget *parent, const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const RuleError &e) {
-        QMessageBox::information(parent, QStringLiteral("警告"), e.message());
-    } catch (const DbError &e) {
-        QMessageBox::critical(parent, QStringLiteral("错误"), e.text());
-    } catch (const XlsxWriteError &e) {
-        QMessageBox::critical(parent, QStringLiteral("错误"), e.text());
-    }
-}
-
-} // namespace
 
 DataGrid::DataGrid(Session &session, QWidget *parent)
     : QTableView(parent),
@@ -215,7 +197,7 @@ void DataGrid::titleClicked(int column)
         inList->mark = next;
     else
         marks.append({field, next});
-    guarded(this, [&] { applySortMarks(marks); });
+    ErrorBox::run(this, [&] { applySortMarks(marks); });
 }
 
 void DataGrid::applySortMarks(const QList<SortKey> &marks)
@@ -347,7 +329,7 @@ QStringList DataGrid::pickList(const QString &field) const
 QAction *DataGrid::addContextAction(const QString &text, std::function<void()> handler)
 {
     auto *action = new QAction(text, this);
-    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { guarded(this, handler); });
+    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { ErrorBox::run(this, handler); });
     addAction(action);
     return action;
 }
@@ -378,7 +360,7 @@ void DataGrid::setPickList(const QString &field, const QStringList &items)
 QString DataGrid::exportGrid()
 {
     QString written;
-    guarded(this, [&] { written = GridExporter::exportGrid(*this); });
+    ErrorBox::run(this, [&] { written = GridExporter::exportGrid(*this); });
     return written;
 }
 

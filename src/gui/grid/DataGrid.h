@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/RowSet.h"
-#include "grid/GridColumn.h"
+#include "core/data/RowSet.h"
+#include "core/grid/GridColumn.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "grid/GridCellDelegate.h"
+#include "gui/grid/GridCellDelegate.h"
 
-#include "grid/GridFormat.h"
-#include "grid/GridTableModel.h"
+#include "core/grid/GridFormat.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
-#include "data/Values.h"
+#include "core/data/Values.h"
 
 namespace kesvar::gui {
 

@@ -1,9 +1,9 @@
-#include "grid/GridExporter.h"
+#include "gui/grid/GridExporter.h"
 
-#include "grid/DataGrid.h"
-#include "grid/GridExport.h"
-#include "grid/GridTableModel.h"
-#include "spreadsheet/XlsxWriter.h"
+#include "core/grid/GridExport.h"
+#include "core/spreadsheet/XlsxWriter.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QApplication>
 #include <QDir>

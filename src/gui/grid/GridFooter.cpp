@@ -1,6 +1,6 @@
-#include "grid/GridFooter.h"
+#include "gui/grid/GridFooter.h"
 
-#include "grid/GridTableModel.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>

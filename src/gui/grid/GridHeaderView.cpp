@@ -1,6 +1,6 @@
-#include "grid/GridHeaderView.h"
+#include "gui/grid/GridHeaderView.h"
 
-#include "grid/GridTableModel.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,12 +1,12 @@
-#include "grid/GridSortProxy.h"
+#include "gui/grid/GridSortProxy.h"
 
-#include "grid/GridFormat.h"
-#include "grid/GridTableModel.h"
+#include "core/grid/GridFormat.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QCollator>
 #include <QDate>
 #include <limits>
-#include "data/Values.h"
+#include "core/data/Values.h"
 
 namespace kesvar::gui {
 

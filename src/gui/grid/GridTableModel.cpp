@@ -1,8 +1,8 @@
-#include "grid/GridTableModel.h"
+#include "gui/grid/GridTableModel.h"
 
-#include "grid/GridExport.h"
-#include "grid/GridFormat.h"
-#include "data/Values.h"
+#include "core/data/Values.h"
+#include "core/grid/GridExport.h"
+#include "core/grid/GridFormat.h"
 
 namespace kesvar::gui {
 

@@ -1,7 +1,7 @@
-#include "grid/NameColumnFit.h"
+#include "gui/grid/NameColumnFit.h"
 
-#include "grid/DataGrid.h"
-#include "grid/GridTableModel.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridTableModel.h"
 
 
 namespace kesvar::gui {

@@ -1,7 +1,7 @@
-#include "grid/TFrm_FieldShow.h"
+#include "gui/grid/TFrm_FieldShow.h"
 
-#include "data/DbError.h"
-#include "grid/GridMetadata.h"
+#include "core/data/DbError.h"
+#include "core/grid/GridMetadata.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

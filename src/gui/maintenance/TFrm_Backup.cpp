@@ -1,8 +1,8 @@
-#include "maintenance/TFrm_Backup.h"
+#include "gui/maintenance/TFrm_Backup.h"
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "maintenance/DatabaseBackup.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/maintenance/DatabaseBackup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +33,15 @@ struct BusyCursor
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
+
+// The window's message ("备份失败!", "数据恢复失败!", or a refused authority) with the reason behind it.
+void showRefusal(QWidget *parent, const RuleError &e)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("警告"), e.message(), QMessageBox::Ok, parent);
+    if (!e.detail().isEmpty())
+        box.setDetailedText(e.detail());
+    box.exec();
+}
 
 } // namespace
 
@@ -138,10 +147,8 @@ void TFrm_Backup::Btn_BackClick()
         BusyCursor busy;
         const QString file = backupOf(m_session).backup(folder());
         QMessageBox::information(this, QStringLiteral("成功"), DatabaseBackup::BackupSucceededMessage + file);
-    } catch (const MaintenanceError &e) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("警告"), e.message(), QMessageBox::Ok, this);
-        box.setDetailedText(e.reason());
-        box.exec();
+    } catch (const RuleError &e) {
+        showRefusal(this, e);
     }
     refreshFiles();
 }
@@ -167,10 +174,8 @@ void TFrm_Backup::Btn_StoreClick()
                         QMessageBox::Ok, this);
         box.setInformativeText(QStringLiteral("恢复前的数据库已保存在:\n%1").arg(safety));
         box.exec();
-    } catch (const MaintenanceError &e) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("警告"), e.message(), QMessageBox::Ok, this);
-        box.setDetailedText(e.reason());
-        box.exec();
+    } catch (const RuleError &e) {
+        showRefusal(this, e);
     }
 }
 

@@ -1,10 +1,10 @@
-#include "maintenance/TFrm_ClearData.h"
+#include "gui/maintenance/TFrm_ClearData.h"
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "data/DbError.h"
-#include "maintenance/DataInitialisation.h"
-#include "maintenance/DatabaseBackup.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/data/DbError.h"
+#include "core/maintenance/DataInitialisation.h"
+#include "core/maintenance/DatabaseBackup.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -74,12 +74,10 @@ void TFrm_ClearData::Btn_OKClick()
                                  .run(ticked, backup, DatabaseBackup::backupFolder(m_session.home->config()));
         message = DataInitialisation::SucceededMessage + QStringLiteral("\n") + DatabaseBackup::BackupSucceededMessage
             + file;
-    } catch (const MaintenanceError &e) {
-        // Without a backup nothing is cleared.
-        message = e.message();
-        details = e.reason();
     } catch (const RuleError &e) {
+        // Without a backup (MaintenanceError) nothing is cleared; the detail says why.
         message = e.message();
+        details = e.detail();
     }
     QApplication::restoreOverrideCursor();
     QMessageBox box(QMessageBox::Information, QStringLiteral("确认"), message, QMessageBox::Ok, this);

@@ -1,11 +1,12 @@
-#include "maintenance/TFrm_Import.h"
+#include "gui/maintenance/TFrm_Import.h"
 
-#include "app/Session.h"
-#include "data/DbError.h"
-#include "grid/DataGrid.h"
-#include "grid/GridTableModel.h"
-#include "spreadsheet/SpreadsheetReader.h"
-#include "spreadsheet/XlsxWriter.h"
+#include "core/app/LogCategories.h"
+#include "core/app/Session.h"
+#include "core/data/DbError.h"
+#include "core/spreadsheet/SpreadsheetReader.h"
+#include "core/spreadsheet/XlsxWriter.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -134,12 +135,9 @@ void TFrm_Import::Btn_StartClick()
                             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                         });
         finished = true;
-    } catch (const RuleError &e) {
+    } catch (const Error &e) {
         QApplication::restoreOverrideCursor();
         inform(e.message());
-    } catch (const DbError &e) {
-        QApplication::restoreOverrideCursor();
-        inform(e.text());
     }
     m_start->setEnabled(true);
     if (!finished)
@@ -165,7 +163,8 @@ void TFrm_Import::Btn_SaveFailedClick()
     try {
         MasterImport::writeFailedRows(file, m_sheet, m_outcome);
     } catch (const XlsxWriteError &e) {
-        inform(e.text());
+        qCWarning(lcMaintenance).noquote() << "failed rows not written:" << e.logText();
+        inform(e.message());
     }
 }
 
@@ -179,11 +178,9 @@ void runSpreadsheetImport(QWidget *owner, Session &session, const QString &key)
     try {
         sheet = SpreadsheetReader::read(file);
         ImportMapping(*session.db, MasterImport::keyOf(MasterImport::targetOfKey(key))).prefill(sheet.headers());
-    } catch (const SpreadsheetError &e) {
-        QMessageBox::information(owner, QStringLiteral("警告"), e.text());
-        return;
-    } catch (const DbError &e) {
-        QMessageBox::information(owner, QStringLiteral("警告"), e.text());
+    } catch (const Error &e) {
+        qCWarning(lcMaintenance).noquote() << "import of" << file << "not started:" << e.logText();
+        QMessageBox::information(owner, QStringLiteral("警告"), e.message());
         return;
     }
     TFrm_Import(session, key, std::move(sheet), owner).exec();

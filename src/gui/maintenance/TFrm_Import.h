@@ -1,7 +1,7 @@
 #pragma once
 
-#include "maintenance/MasterImport.h"
-#include "spreadsheet/Worksheet.h"
+#include "core/maintenance/MasterImport.h"
+#include "core/spreadsheet/Worksheet.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,9 +1,9 @@
-#include "maintenance/TFrm_Option.h"
+#include "gui/maintenance/TFrm_Option.h"
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "data/DbError.h"
-#include "maintenance/Options.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/maintenance/Options.h"
+#include "gui/app/ErrorBox.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -46,6 +46,8 @@ TFrm_Option::TFrm_Option(Session &session, QWidget *parent)
     Combo_JSFS->addItem(SoftInfo::MovingAverage);
     Combo_NegStock = new QComboBox(this);
     Combo_NegStock->addItems(SoftInfo::negStockChoices());
+    Combo_FrontWindow = new QComboBox(this);
+    Combo_FrontWindow->addItems(SoftInfo::frontWindowChoices());
     Edit1 = new QLineEdit(this);
     Edit1->setReadOnly(true);
     Edit1->setMaxLength(20);
@@ -66,6 +68,7 @@ TFrm_Option::TFrm_Option(Session &session, QWidget *parent)
     auto *bottom = new QFormLayout;
     bottom->addRow(QStringLiteral("成本价计算方式"), Combo_JSFS);
     bottom->addRow(QStringLiteral("负库存"), Combo_NegStock);
+    bottom->addRow(QStringLiteral("登录后显示"), Combo_FrontWindow);
     auto *date = new QHBoxLayout;
     date->addWidget(Edit1);
     date->addWidget(Button1);
@@ -87,6 +90,7 @@ TFrm_Option::TFrm_Option(Session &session, QWidget *parent)
     SpinEdit3->setObjectName(QStringLiteral("SpinEdit3"));
     Combo_JSFS->setObjectName(QStringLiteral("Combo_JSFS"));
     Combo_NegStock->setObjectName(QStringLiteral("Combo_NegStock"));
+    Combo_FrontWindow->setObjectName(QStringLiteral("Combo_FrontWindow"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Button1->setObjectName(QStringLiteral("Button1"));
     Btn_Ok->setObjectName(QStringLiteral("Btn_Ok"));
@@ -110,6 +114,7 @@ void TFrm_Option::FormShow()
     SpinEdit3->setValue(info.dotMon);
     Combo_JSFS->setCurrentText(info.cost);
     Combo_NegStock->setCurrentText(info.negStockRule());
+    Combo_FrontWindow->setCurrentText(info.frontWindowChoice());
 }
 
 void TFrm_Option::Btn_OkClick()
@@ -122,15 +127,9 @@ void TFrm_Option::Btn_OkClick()
     info.dotMon = SpinEdit3->value();
     info.cost = Combo_JSFS->currentText();
     info.negStock = Combo_NegStock->currentText();
-    try {
-        options.save(info);
-    } catch (const RuleError &e) {
-        QMessageBox::information(this, QStringLiteral("警告"), e.message());
+    info.frontWindow = Combo_FrontWindow->currentText();
+    if (!ErrorBox::run(this, [&] { options.save(info); }))
         return;
-    } catch (const DbError &e) {
-        QMessageBox::critical(this, QStringLiteral("错误"), e.text());
-        return;
-    }
     // Only the decimals change for this run; title and costing method wait for the next start. The
     // negative-stock rule is read by every save, so it holds at once.
     m_session.options.takeDecimalsFrom(info);

@@ -46,6 +46,7 @@ private:
     QSpinBox *SpinEdit3;
     QComboBox *Combo_JSFS;
     QComboBox *Combo_NegStock; // what a bill that takes a warehouse below zero meets
+    QComboBox *Combo_FrontWindow; // which window is in front after login
     QLineEdit *Edit1;
     QPushButton *Button1;
     QPushButton *Btn_Ok;

@@ -1,6 +1,6 @@
-#include "masterdata/MasterDataDialogs.h"
+#include "gui/masterdata/MasterDataDialogs.h"
 
-#include "data/DbError.h"
+#include "gui/app/ErrorBox.h"
 
 #include <QMessageBox>
 
@@ -47,15 +47,7 @@ bool confirm(QWidget *parent, const QString &text)
 
 bool attempt(QWidget *parent, const std::function<void()> &work)
 {
-    try {
-        work();
-        return true;
-    } catch (const RuleError &e) {
-        warn(parent, e.message());
-    } catch (const DbError &e) {
-        inform(parent, e.text());
-    }
-    return false;
+    return ErrorBox::run(parent, work, ErrorBox::Failure::AsNotice);
 }
 
 } // namespace kesvar::gui::MasterDataDialogs

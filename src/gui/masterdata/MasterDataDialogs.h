@@ -18,8 +18,8 @@ bool askWarning(QWidget *parent, const QString &text);
 // A Yes/No confirmation; true for Yes.
 bool confirm(QWidget *parent, const QString &text);
 
-// Runs a core call from a window's handler and shows a refusal (RuleError as a warning, DbError
-// as a notice) instead of letting it reach the event loop; false when refused.
+// Runs a core call from a window's handler and shows a refusal as a warning and any other failure
+// as a notice (ErrorBox::run with Failure::AsNotice); false when it did not complete.
 bool attempt(QWidget *parent, const std::function<void()> &work);
 
 } // namespace kesvar::gui::MasterDataDialogs

@@ -1,9 +1,9 @@
-#include "masterdata/MasterDataWindows.h"
+#include "gui/masterdata/MasterDataWindows.h"
 
-#include "app/Session.h"
-#include "masterdata/TFrm_Company.h"
-#include "masterdata/TFrm_Depot.h"
-#include "masterdata/TFrm_Other.h"
+#include "core/app/Session.h"
+#include "gui/masterdata/TFrm_Company.h"
+#include "gui/masterdata/TFrm_Depot.h"
+#include "gui/masterdata/TFrm_Other.h"
 
 namespace kesvar::gui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/NameListWindow.h"
+#include "gui/masterdata/NameListWindow.h"
 
 #include <QString>
 

@@ -1,9 +1,10 @@
-#include "masterdata/MasterEditor.h"
+#include "gui/masterdata/MasterEditor.h"
 
-#include "data/DbError.h"
-#include "masterdata/MasterDataDialogs.h"
-#include "masterdata/RecordCursor.h"
-#include "masterdata/ValidationError.h"
+#include "core/data/DbError.h"
+#include "core/masterdata/ValidationError.h"
+#include "gui/app/ErrorBox.h"
+#include "gui/masterdata/MasterDataDialogs.h"
+#include "gui/masterdata/RecordCursor.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -117,11 +118,8 @@ bool MasterEditor::TB_SaveClick()
             MasterDataDialogs::warn(this, e.message());
         focusColumn(e.column());
         return false;
-    } catch (const RuleError &e) {
-        MasterDataDialogs::warn(this, e.message());
-        return false;
-    } catch (const DbError &e) {
-        MasterDataDialogs::inform(this, e.text());
+    } catch (const Error &e) {
+        ErrorBox::show(this, e, ErrorBox::Failure::AsNotice);
         return false;
     }
     const QString code = m_codeBox->text().trimmed();

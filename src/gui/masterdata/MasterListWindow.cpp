@@ -1,13 +1,13 @@
-#include "masterdata/MasterListWindow.h"
-#include "app/WindowPlacement.h"
+#include "gui/app/WindowPlacement.h"
+#include "gui/masterdata/MasterListWindow.h"
 
-#include "app/ChangeFollower.h"
-#include "app/Session.h"
-#include "grid/DataGrid.h"
-#include "masterdata/MasterDataDialogs.h"
-#include "masterdata/MasterEditor.h"
-#include "users/GovernedEntries.h"
-#include "users/OperatorAuthority.h"
+#include "core/app/Session.h"
+#include "core/users/GovernedEntries.h"
+#include "core/users/OperatorAuthority.h"
+#include "gui/app/ChangeFollower.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/masterdata/MasterDataDialogs.h"
+#include "gui/masterdata/MasterEditor.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "data/ChangeNotices.h"
-#include "data/RowSet.h"
-#include "masterdata/RecordCursor.h"
+#include "core/data/ChangeNotices.h"
+#include "core/data/RowSet.h"
+#include "gui/app/SharedActions.h"
+#include "gui/masterdata/RecordCursor.h"
 
 #include <QDialog>
 #include <memory>
@@ -33,13 +34,7 @@ public:
     // New, Edit, Delete and Print may be the main window's shared actions; they are then only
     // shown here, and their owner calls addRecord(), editRecord(), deleteRecord() and printList()
     // of the open list. Without them the window makes its own.
-    struct ExternalActions
-    {
-        QAction *add = nullptr;
-        QAction *edit = nullptr;
-        QAction *remove = nullptr;
-        QAction *print = nullptr;
-    };
+    using ExternalActions = SharedActions;
 
     ~MasterListWindow() override;
 

@@ -1,6 +1,6 @@
-#include "masterdata/NameListWindow.h"
+#include "gui/masterdata/NameListWindow.h"
 
-#include "masterdata/MasterDataDialogs.h"
+#include "gui/masterdata/MasterDataDialogs.h"
 
 #include <QAction>
 #include <QHBoxLayout>

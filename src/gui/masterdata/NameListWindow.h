@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/ChangeFollower.h"
-#include "data/RowSet.h"
+#include "core/data/RowSet.h"
+#include "gui/app/ChangeFollower.h"
+#include "gui/app/SharedActions.h"
 
 #include <QDialog>
 
@@ -23,12 +24,7 @@ class NameListWindow : public QDialog
 public:
     // Add, Edit and Delete may be actions owned elsewhere (shared commands); without them the
     // window makes its own. Shared actions are only shown here: their owner calls the slots below.
-    struct ExternalActions
-    {
-        QAction *add = nullptr;
-        QAction *edit = nullptr;
-        QAction *remove = nullptr;
-    };
+    using ExternalActions = SharedActions;
 
     ~NameListWindow() override;
 

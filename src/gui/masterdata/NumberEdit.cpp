@@ -1,4 +1,4 @@
-#include "masterdata/NumberEdit.h"
+#include "gui/masterdata/NumberEdit.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "masterdata/RecordCursor.h"
+#include "gui/masterdata/RecordCursor.h"
 
 namespace kesvar::gui {
 

@@ -1,7 +1,7 @@
-#include "masterdata/SuggestionBoxes.h"
+#include "gui/masterdata/SuggestionBoxes.h"
 
-#include "masterdata/Dictionaries.h"
-#include "masterdata/MasterDataDialogs.h"
+#include "core/masterdata/Dictionaries.h"
+#include "gui/masterdata/MasterDataDialogs.h"
 
 #include <QComboBox>
 #include <QCompleter>

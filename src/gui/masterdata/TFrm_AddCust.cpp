@@ -1,8 +1,8 @@
-#include "masterdata/TFrm_AddCust.h"
+#include "gui/masterdata/TFrm_AddCust.h"
 
-#include "app/Session.h"
-#include "masterdata/QuickCode.h"
-#include "masterdata/RecordCursor.h"
+#include "core/app/Session.h"
+#include "core/masterdata/QuickCode.h"
+#include "gui/masterdata/RecordCursor.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

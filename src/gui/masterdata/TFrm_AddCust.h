@@ -1,7 +1,7 @@
 #pragma once
 
-#include "masterdata/MasterEditor.h"
-#include "masterdata/Partners.h"
+#include "core/masterdata/Partners.h"
+#include "gui/masterdata/MasterEditor.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,16 +1,16 @@
-#include "masterdata/TFrm_AddGoods.h"
+#include "gui/masterdata/TFrm_AddGoods.h"
 
-#include "app/Session.h"
-#include "data/DbError.h"
-#include "grid/DataGrid.h"
-#include "grid/GridTableModel.h"
-#include "masterdata/FieldValues.h"
-#include "masterdata/MasterDataDialogs.h"
-#include "masterdata/NumberEdit.h"
-#include "masterdata/QuickCode.h"
-#include "masterdata/RecordCursor.h"
-#include "masterdata/SuggestionBoxes.h"
-#include "masterdata/ValidationError.h"
+#include "core/app/Session.h"
+#include "core/data/DbError.h"
+#include "core/masterdata/FieldValues.h"
+#include "core/masterdata/QuickCode.h"
+#include "core/masterdata/ValidationError.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridTableModel.h"
+#include "gui/masterdata/MasterDataDialogs.h"
+#include "gui/masterdata/NumberEdit.h"
+#include "gui/masterdata/RecordCursor.h"
+#include "gui/masterdata/SuggestionBoxes.h"
 
 #include <QApplication>
 #include <QCheckBox>

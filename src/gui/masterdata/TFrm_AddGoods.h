@@ -1,7 +1,7 @@
 #pragma once
 
-#include "masterdata/MasterEditor.h"
-#include "masterdata/Products.h"
+#include "core/masterdata/Products.h"
+#include "gui/masterdata/MasterEditor.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,8 +1,8 @@
-#include "masterdata/TFrm_Company.h"
+#include "gui/masterdata/TFrm_Company.h"
 
-#include "app/Session.h"
-#include "masterdata/CompanyInfo.h"
-#include "masterdata/MasterDataDialogs.h"
+#include "core/app/Session.h"
+#include "core/masterdata/CompanyInfo.h"
+#include "gui/masterdata/MasterDataDialogs.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

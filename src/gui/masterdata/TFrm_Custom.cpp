@@ -1,8 +1,8 @@
-#include "masterdata/TFrm_Custom.h"
+#include "gui/masterdata/TFrm_Custom.h"
 
-#include "app/Session.h"
-#include "masterdata/Partners.h"
-#include "masterdata/TFrm_AddCust.h"
+#include "core/app/Session.h"
+#include "core/masterdata/Partners.h"
+#include "gui/masterdata/TFrm_AddCust.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

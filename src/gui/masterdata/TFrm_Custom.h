@@ -1,7 +1,7 @@
 #pragma once
 
-#include "masterdata/MasterListWindow.h"
-#include "masterdata/OpenInstance.h"
+#include "gui/app/OpenInstance.h"
+#include "gui/masterdata/MasterListWindow.h"
 
 class QCheckBox;
 class QLineEdit;

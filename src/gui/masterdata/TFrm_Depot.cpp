@@ -1,7 +1,7 @@
-#include "masterdata/TFrm_Depot.h"
+#include "gui/masterdata/TFrm_Depot.h"
 
-#include "app/Session.h"
-#include "masterdata/Warehouses.h"
+#include "core/app/Session.h"
+#include "core/masterdata/Warehouses.h"
 
 namespace kesvar::gui {
 

@@ -1,9 +1,9 @@
-#include "masterdata/TFrm_Goods.h"
+#include "gui/masterdata/TFrm_Goods.h"
 
-#include "app/Session.h"
-#include "masterdata/Products.h"
-#include "masterdata/SuggestionBoxes.h"
-#include "masterdata/TFrm_AddGoods.h"
+#include "core/app/Session.h"
+#include "core/masterdata/Products.h"
+#include "gui/masterdata/SuggestionBoxes.h"
+#include "gui/masterdata/TFrm_AddGoods.h"
 
 #include <QCheckBox>
 #include <QComboBox>

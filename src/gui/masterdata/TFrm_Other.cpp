@@ -1,7 +1,7 @@
-#include "masterdata/TFrm_Other.h"
+#include "gui/masterdata/TFrm_Other.h"
 
-#include "app/Session.h"
-#include "masterdata/Dictionaries.h"
+#include "core/app/Session.h"
+#include "core/masterdata/Dictionaries.h"
 
 namespace kesvar::gui {
 

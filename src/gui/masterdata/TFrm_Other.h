@@ -1,7 +1,7 @@
 #pragma once
 
-#include "masterdata/NameListWindow.h"
-#include "masterdata/OpenInstance.h"
+#include "gui/app/OpenInstance.h"
+#include "gui/masterdata/NameListWindow.h"
 
 namespace kesvar {
 struct Session;

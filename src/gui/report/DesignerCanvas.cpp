@@ -1,4 +1,4 @@
-#include "report/DesignerCanvas.h"
+#include "gui/report/DesignerCanvas.h"
 
 #include "render/ReportPainter.h"
 

@@ -1,4 +1,4 @@
-#include "report/PropertyPanel.h"
+#include "gui/report/PropertyPanel.h"
 
 #include <QCheckBox>
 #include <QColor>

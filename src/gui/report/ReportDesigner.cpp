@@ -1,9 +1,9 @@
-#include "report/ReportDesigner.h"
+#include "gui/report/ReportDesigner.h"
 
-#include "report/DesignerCanvas.h"
-#include "report/PropertyPanel.h"
-#include "report/ReportPrinting.h"
-#include "report/ReportTemplate.h"
+#include "core/report/ReportTemplate.h"
+#include "gui/report/DesignerCanvas.h"
+#include "gui/report/PropertyPanel.h"
+#include "gui/report/ReportPrinting.h"
 
 #include <QDir>
 #include <QFileInfo>

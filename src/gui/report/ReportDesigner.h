@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/ReportJob.h"
+#include "core/report/ReportJob.h"
 
 #include <QDialog>
 

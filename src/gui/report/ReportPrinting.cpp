@@ -1,13 +1,13 @@
-#include "report/ReportPrinting.h"
+#include "gui/report/ReportPrinting.h"
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "data/DbError.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/data/DbError.h"
+#include "core/report/ReportJob.h"
+#include "gui/app/ErrorBox.h"
+#include "gui/report/ReportDesigner.h"
 #include "render/ReportPainter.h"
-#include "report/ReportDesigner.h"
-#include "report/ReportJob.h"
 
-#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -18,14 +18,10 @@ namespace {
 template<typename Build>
 void previewJob(QWidget *parent, Build build)
 {
-    try {
+    ErrorBox::run(parent, [&] {
         const report::ReportJob job = build();
         showReportPreview(parent, job.prepare());
-    } catch (const RuleError &e) {
-        QMessageBox::information(parent, QStringLiteral("警告"), e.message());
-    } catch (const DbError &e) {
-        QMessageBox::critical(parent, QStringLiteral("错误"), e.text());
-    }
+    });
 }
 
 } // namespace

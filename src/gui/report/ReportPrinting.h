@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/RowSet.h"
-#include "report/PreparedReport.h"
-#include "report/ReportJob.h"
-#include "report/ReportTemplates.h"
+#include "core/data/RowSet.h"
+#include "core/report/PreparedReport.h"
+#include "core/report/ReportJob.h"
+#include "core/report/ReportTemplates.h"
 
 #include <QString>
 

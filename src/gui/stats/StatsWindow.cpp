@@ -1,13 +1,15 @@
-#include "stats/StatsWindow.h"
-#include "app/WindowPlacement.h"
+#include "gui/stats/StatsWindow.h"
 
-#include "app/Session.h"
-#include "data/DbError.h"
-#include "grid/DataGrid.h"
-#include "masterdata/MasterDataDialogs.h"
-#include "masterdata/Warehouses.h"
-#include "report/GridReport.h"
-#include "report/ReportPrinting.h"
+#include "gui/app/WindowPlacement.h"
+#include "gui/charts/GridChartToggle.h"
+
+#include "core/app/Session.h"
+#include "core/data/DbError.h"
+#include "core/masterdata/Warehouses.h"
+#include "core/report/GridReport.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/masterdata/MasterDataDialogs.h"
+#include "gui/report/ReportPrinting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,6 +83,8 @@ void StatsWindow::build(const QString &caption, Captions captions,
     layout->addWidget(toolBar);
     layout->addWidget(panel);
     layout->addWidget(m_grid, 1);
+    if (chartSpec())
+        new GridChartToggle(toolBar, m_grid, [this](const DataGrid &) { return *chartSpec(); });
     WindowPlacement::manage(this, m_session, QSize(1280, 760));
 
     // The window is modal, so what changes meanwhile is what it started itself (a picker, an

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "data/RowSet.h"
+#include "core/data/RowSet.h"
+#include "render/ChartSpec.h"
 
 #include <QDate>
 #include <QDialog>
+
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -57,6 +60,8 @@ protected:
     virtual QString gridKey() const = 0;
     // Empties the conditions "刷新" empties besides the warehouse.
     virtual void clearConditions() = 0;
+    // How the "图表" button charts the grid's rows; a window without one has no such button.
+    virtual std::optional<render::ChartSpec> chartSpec() const { return std::nullopt; }
 
     QDate from() const;
     QDate to() const;

@@ -1,6 +1,8 @@
-#include "stats/SummaryWindow.h"
+#include "gui/stats/SummaryWindow.h"
 
-#include "app/Session.h"
+#include "core/app/Session.h"
+#include "gui/charts/GridChartToggle.h"
+#include "gui/grid/DataGrid.h"
 
 namespace kesvar::gui {
 
@@ -25,6 +27,22 @@ QString SummaryWindow::caption(SummarySubject subject, StatsMode mode)
 RowSet SummaryWindow::query()
 {
     return BusinessStats(*m_session.db).summary(m_subject, m_mode, {from(), to(), warehouse(), subjectText()});
+}
+
+std::optional<render::ChartSpec> SummaryWindow::chartSpec() const
+{
+    render::ChartSpec spec;
+    spec.title = windowTitle();
+    spec.categoryColumn = m_subject == SummarySubject::Partner ? QStringLiteral("CustName")
+        : m_subject == SummarySubject::Product                 ? QStringLiteral("GoodsName")
+                                                               : QStringLiteral("Name");
+    for (const char *amount : {"c_price", "q_price", "s_price"}) {
+        const QString column = QString::fromLatin1(amount);
+        spec.series.append({column, GridChartToggle::titleOf(*grid(), column)});
+    }
+    spec.valueAxisTitle = QStringLiteral("金额");
+    spec.maxCategories = GridChartToggle::MaxCategories;
+    return spec;
 }
 
 QString SummaryWindow::gridKey() const

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stats/BusinessStats.h"
-#include "stats/StatsWindow.h"
+#include "core/stats/BusinessStats.h"
+#include "gui/stats/StatsWindow.h"
 
 namespace kesvar::gui {
 
@@ -24,6 +24,8 @@ protected:
     QString gridKey() const override;
     // The text of the member's second condition.
     virtual QString subjectText() const = 0;
+    // Bars of the three amounts per partner, product or salesperson.
+    std::optional<render::ChartSpec> chartSpec() const override;
 
 private:
     SummarySubject m_subject;

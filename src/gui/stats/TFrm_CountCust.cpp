@@ -1,6 +1,6 @@
-#include "stats/TFrm_CountCust.h"
+#include "gui/stats/TFrm_CountCust.h"
 
-#include "bills/TFrm_SelectCust.h"
+#include "gui/bills/TFrm_SelectCust.h"
 
 #include <QAction>
 #include <QLineEdit>

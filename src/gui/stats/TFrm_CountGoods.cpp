@@ -1,4 +1,4 @@
-#include "stats/TFrm_CountGoods.h"
+#include "gui/stats/TFrm_CountGoods.h"
 
 #include <QLineEdit>
 

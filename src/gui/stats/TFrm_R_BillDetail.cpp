@@ -1,9 +1,9 @@
-#include "stats/TFrm_R_BillDetail.h"
+#include "gui/stats/TFrm_R_BillDetail.h"
 
-#include "app/Session.h"
-#include "grid/DataGrid.h"
-#include "masterdata/Dictionaries.h"
-#include "masterdata/MasterDataDialogs.h"
+#include "core/app/Session.h"
+#include "core/masterdata/Dictionaries.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/masterdata/MasterDataDialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stats/BusinessStats.h"
-#include "stats/StatsWindow.h"
+#include "core/stats/BusinessStats.h"
+#include "gui/stats/StatsWindow.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,8 +1,9 @@
-#include "stats/TFrm_SalePH.h"
+#include "gui/stats/TFrm_SalePH.h"
 
-#include "app/Session.h"
-#include "grid/DataGrid.h"
-#include "masterdata/MasterDataDialogs.h"
+#include "core/app/Session.h"
+#include "gui/charts/GridChartToggle.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/masterdata/MasterDataDialogs.h"
 
 #include <QLineEdit>
 
@@ -23,5 +24,19 @@ RowSet TFrm_SalePH::query()
 }
 
 void TFrm_SalePH::clearConditions() { Edit_GoodsCode->clear(); }
+
+std::optional<render::ChartSpec> TFrm_SalePH::chartSpec() const
+{
+    render::ChartSpec spec;
+    spec.title = windowTitle();
+    spec.categoryColumn = QStringLiteral("GoodsName");
+    spec.series = {{QStringLiteral("S_Price"), GridChartToggle::titleOf(*grid(), QStringLiteral("S_Price"))},
+                   {QStringLiteral("S_Weight"), GridChartToggle::titleOf(*grid(), QStringLiteral("S_Weight")),
+                    render::ChartSeries::Kind::Line, true}};
+    spec.valueAxisTitle = QStringLiteral("金额");
+    spec.secondAxisTitle = QStringLiteral("重量");
+    spec.maxCategories = GridChartToggle::MaxCategories;
+    return spec;
+}
 
 } // namespace kesvar::gui

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stats/BusinessStats.h"
-#include "stats/StatsWindow.h"
+#include "core/stats/BusinessStats.h"
+#include "gui/stats/StatsWindow.h"
 
 class QLineEdit;
 
@@ -21,6 +21,8 @@ protected:
     RowSet query() override;
     QString gridKey() const override { return BusinessStats::rankingGridKey(); }
     void clearConditions() override;
+    // Bars of the amount sold, the weight as a line on the second axis.
+    std::optional<render::ChartSpec> chartSpec() const override;
 
 private:
     QLineEdit *Edit_GoodsCode;

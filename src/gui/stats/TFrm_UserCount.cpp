@@ -1,8 +1,8 @@
-#include "stats/TFrm_UserCount.h"
+#include "gui/stats/TFrm_UserCount.h"
 
-#include "app/Session.h"
-#include "masterdata/Dictionaries.h"
-#include "masterdata/MasterDataDialogs.h"
+#include "core/app/Session.h"
+#include "core/masterdata/Dictionaries.h"
+#include "gui/masterdata/MasterDataDialogs.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stats/SummaryWindow.h"
+#include "gui/stats/SummaryWindow.h"
 
 class QComboBox;
 

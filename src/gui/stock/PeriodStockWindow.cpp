@@ -1,4 +1,4 @@
-#include "stock/PeriodStockWindow.h"
+#include "gui/stock/PeriodStockWindow.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,14 +1,16 @@
-#include "stock/StockWindow.h"
+#include "gui/stock/StockWindow.h"
 
-#include "app/Session.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/QueryCancel.h"
-#include "grid/DataGrid.h"
-#include "masterdata/Dictionaries.h"
-#include "masterdata/Warehouses.h"
-#include "report/GridReport.h"
-#include "report/ReportPrinting.h"
+#include "core/app/LogCategories.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/data/QueryCancel.h"
+#include "core/masterdata/Dictionaries.h"
+#include "core/masterdata/Warehouses.h"
+#include "core/report/GridReport.h"
+#include "gui/app/ErrorBox.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/report/ReportPrinting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +20,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
@@ -28,24 +29,6 @@
 #include <thread>
 
 namespace kesvar::gui {
-
-namespace {
-
-// Runs a core call; an engine error is shown instead of reaching the event loop.
-bool attempt(QWidget *parent, const std::function<void()> &work)
-{
-    try {
-        work();
-        return true;
-    } catch (const RuleError &e) {
-        QMessageBox::information(parent, QStringLiteral("警告"), e.message());
-    } catch (const DbError &e) {
-        QMessageBox::critical(parent, QStringLiteral("错误"), e.text());
-    }
-    return false;
-}
-
-} // namespace
 
 StockWindow::StockWindow(Session &session, QWidget *parent)
     : QWidget(parent)
@@ -123,7 +106,7 @@ void StockWindow::build(const Setup &setup, QLayout *conditions)
         layout->addWidget(m_grid, 1);
     }
     if (!setup.gridKey.isEmpty())
-        attempt(this, [&] { m_grid->setupGrid(setup.gridKey); });
+        ErrorBox::run(this, [&] { m_grid->setupGrid(setup.gridKey); });
 
     connect(&m_session.changes(), &ChangeNotices::changed, this, [this](DataKind kind) { changed(int(kind)); });
 }
@@ -141,7 +124,7 @@ void StockWindow::RunQuery()
     if (m_querying)
         return;
     Query work;
-    if (!attempt(this, [&] { work = query(); }))
+    if (!ErrorBox::run(this, [&] { work = query(); }))
         return;
     // The worker opens its own connection to the same database: a connection belongs to one thread.
     const DatabaseSettings settings = m_session.db->settingsOfThisDatabase();
@@ -160,10 +143,15 @@ void StockWindow::RunQuery()
             const auto db = Database::connect(settings, QString());
             db->setQueryCancel(cancel);
             rows = work(StockReports(*db, method));
-        } catch (const RuleError &e) {
+        } catch (const QueryCancelled &e) {
+            error = e.message(); // dropped: the window has moved on
+        } catch (const Error &e) {
+            qCWarning(lcStock).noquote() << "stock query failed:" << e.logText();
             error = e.message();
-        } catch (const DbError &e) {
-            error = e.text();
+        } catch (const std::exception &e) {
+            // Anything else would end the program from this thread: the window reports it instead.
+            qCCritical(lcStock) << "stock query failed:" << e.what();
+            error = QString::fromLocal8Bit(e.what());
         }
         // back on the window's thread; a window closed meanwhile is not called
         QMetaObject::invokeMethod(qApp, [window, run, rows, error] {
@@ -184,11 +172,11 @@ void StockWindow::queryFinished(int run, const RowSet &rows, const QString &erro
     m_cancel->setEnabled(false);
     QApplication::restoreOverrideCursor();
     if (!error.isEmpty()) {
-        QMessageBox::critical(this, QStringLiteral("错误"), error);
+        ErrorBox::showFailure(this, error);
         return;
     }
     const int count = rows.rowCount();
-    attempt(this, [&] { showRows(rows); });
+    ErrorBox::run(this, [&] { showRows(rows); });
     emit statusMessage(QStringLiteral("当前共有 %1 条记录").arg(count));
 }
 
@@ -225,7 +213,7 @@ void StockWindow::exportGrid()
 void StockWindow::print()
 {
     if (const std::optional<report::ReportJob> job = templateJob()) {
-        attempt(this, [&] { previewReport(this, *job); });
+        ErrorBox::run(this, [&] { previewReport(this, *job); });
         return;
     }
     // the rows in the order the grid shows them
@@ -250,7 +238,7 @@ void StockWindow::print()
     conditions.font.size = 9;
     conditions.font.bold = false;
     layout.addBand({report::BandType::ReportTitle, QStringLiteral("Title"), 18, QString(), {title, conditions}});
-    attempt(this, [&] { previewReport(this, job); });
+    ErrorBox::run(this, [&] { previewReport(this, job); });
 }
 
 QString StockWindow::printedConditions(const QString &warehouse)
@@ -292,7 +280,7 @@ void StockWindow::closeEvent(QCloseEvent *event)
 {
     cancelQuery();
     if (m_setup.storesLayout && !m_setup.gridKey.isEmpty())
-        attempt(this, [&] { m_grid->saveGridLayout(false); });
+        ErrorBox::run(this, [&] { m_grid->saveGridLayout(false); });
     emit statusMessage(QString());
     QWidget::closeEvent(event);
 }
@@ -311,14 +299,14 @@ QComboBox *StockWindow::editableCombo(const QStringList &items)
 QComboBox *StockWindow::warehouseCombo()
 {
     QStringList names;
-    attempt(this, [&] { names = Warehouses(*m_session.db).names(); });
+    ErrorBox::run(this, [&] { names = Warehouses(*m_session.db).names(); });
     return editableCombo(names);
 }
 
 QComboBox *StockWindow::dictionaryCombo(const QString &typeCode)
 {
     QStringList names;
-    attempt(this, [&] { names = Dictionaries(*m_session.db).names(typeCode); });
+    ErrorBox::run(this, [&] { names = Dictionaries(*m_session.db).names(typeCode); });
     return editableCombo(names);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/RowSet.h"
-#include "report/ReportJob.h"
-#include "stock/StockReports.h"
+#include "core/data/RowSet.h"
+#include "core/report/ReportJob.h"
+#include "core/stock/StockReports.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,16 +1,30 @@
-#include "stock/TFrm_DepotCount.h"
+#include "gui/stock/TFrm_DepotCount.h"
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "grid/DataGrid.h"
-#include "stock/StockPrintJobs.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/stock/StockPrintJobs.h"
+#include "core/stock/StockReportColumns.h"
+#include "gui/charts/GridChartToggle.h"
+#include "gui/grid/DataGrid.h"
 
 namespace kesvar::gui {
 
 TFrm_DepotCount::TFrm_DepotCount(Session &session, QWidget *parent)
     : PeriodStockWindow(session, parent)
 {
-    buildPeriod({QStringLiteral("库存汇总"), QStringLiteral("DepotCount"), QString()});
+    const auto &columns = declared<StockSummaryColumns>();
+    buildPeriod({QStringLiteral("库存汇总"), columns.gridKey(), QString()});
+    // the four values at cost side by side per product
+    new GridChartToggle(toolBar(), grid(), [this, &columns](const DataGrid &shown) {
+        render::ChartSpec spec;
+        spec.title = windowTitle();
+        spec.categoryColumn = columns.goodsname.key();
+        for (const Column &value : {columns.stratprice, columns.inprice, columns.outprice, columns.endprice})
+            spec.series.append({value.key(), GridChartToggle::titleOf(shown, value.key())});
+        spec.valueAxisTitle = QStringLiteral("金额");
+        spec.maxCategories = GridChartToggle::MaxCategories;
+        return spec;
+    });
 }
 
 StockWindow::Query TFrm_DepotCount::query()

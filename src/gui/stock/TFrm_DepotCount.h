@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stock/PeriodStockWindow.h"
+#include "gui/stock/PeriodStockWindow.h"
 
 namespace kesvar::gui {
 

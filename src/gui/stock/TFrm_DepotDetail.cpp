@@ -1,10 +1,11 @@
-#include "stock/TFrm_DepotDetail.h"
+#include "gui/stock/TFrm_DepotDetail.h"
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "grid/DataGrid.h"
-#include "grid/GridTableModel.h"
-#include "stock/StockPrintJobs.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/stock/StockPrintJobs.h"
+#include "core/stock/StockReportColumns.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QPalette>
 
@@ -13,20 +14,21 @@ namespace kesvar::gui {
 TFrm_DepotDetail::TFrm_DepotDetail(Session &session, QWidget *parent)
     : PeriodStockWindow(session, parent)
 {
-    buildPeriod({QStringLiteral("库存台账"), QStringLiteral("depotdetail"), QString()});
+    const auto &c = declared<LedgerColumns>();
+    buildPeriod({QStringLiteral("库存台账"), c.gridKey(), QString()});
     grid()->setSortMarkingEnabled(false); // the blocks keep their order
     grid()->addFieldChooserAction(QStringLiteral("设置列显示属性"));
     grid()->addSaveLayoutAction(QStringLiteral("保存表格属性"));
 
     GridTableModel *model = grid()->tableModel();
     const QColor shade = palette().color(QPalette::Midlight);
-    model->setRowColours([model, shade](int r) -> GridTableModel::RowColours {
+    model->setRowColours([model, shade, &c](int r) -> GridTableModel::RowColours {
         const RowSet &rows = model->rows();
         GridTableModel::RowColours colours;
-        const int rank = rows.value(r, QStringLiteral("rank")).toInt();
+        const int rank = rows.value(r, c.rank).toInt();
         if (rank == 0 || rank == 2)
             colours.background = shade;
-        if (rows.value(r, QStringLiteral("S_num")).toDouble() < 0)
+        if (rows.value(r, c.S_num).toDouble() < 0)
             colours.foreground = Qt::red;
         return colours;
     });

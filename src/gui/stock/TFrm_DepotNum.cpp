@@ -1,6 +1,9 @@
-#include "stock/TFrm_DepotNum.h"
+#include "gui/stock/TFrm_DepotNum.h"
 
-#include "grid/DataGrid.h"
+#include "core/grid/GridDefaults.h"
+#include "core/stock/StockReportColumns.h"
+#include "gui/charts/GridChartToggle.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,6 +33,21 @@ TFrm_DepotNum::TFrm_DepotNum(Session &session, QWidget *parent)
     Setup setup{QStringLiteral("分仓库存"), QString(), QStringLiteral("分仓库存")};
     setup.storesLayout = false;
     build(setup, row);
+    // each product's value stacked by warehouse, the warehouses as the grid has their columns
+    new GridChartToggle(toolBar(), grid(), [this](const DataGrid &shown) {
+        render::ChartSpec spec;
+        spec.title = windowTitle();
+        spec.categoryColumn = declared<WarehouseStockColumns>().GoodsName.key();
+        spec.stacked = true;
+        // a warehouse's value column is keyed "warehouse|金额"
+        const QString valueSuffix = WarehouseGroupColumns::keyOf(QString(), declared<WarehouseGroupColumns>().S_Price);
+        for (const GridColumn &column : shown.columns())
+            if (column.field.endsWith(valueSuffix))
+                spec.series.append({column.field, column.title.section(QLatin1Char('|'), 0, 0)});
+        spec.valueAxisTitle = QStringLiteral("金额");
+        spec.maxCategories = GridChartToggle::MaxCategories;
+        return spec;
+    });
 }
 
 StockFilter TFrm_DepotNum::conditions() const
@@ -44,20 +62,13 @@ StockFilter TFrm_DepotNum::conditions() const
 
 StockWindow::Query TFrm_DepotNum::query()
 {
-    // the columns come with the rows; they reach the window once the query has finished
-    auto columns = std::make_shared<QList<GridColumn>>();
-    m_columns = columns;
-    return [filter = conditions(), columns](const StockReports &reports) {
-        WarehouseStock stock = reports.byWarehouse(filter);
-        *columns = stock.columns;
-        return std::move(stock.rows);
-    };
+    return [filter = conditions()](const StockReports &reports) { return reports.byWarehouse(filter).rows; };
 }
 
 void TFrm_DepotNum::showRows(RowSet rows)
 {
-    // warehouses added since the last query appear now
-    grid()->setColumns(*m_columns);
+    // the columns come with the rows: warehouses added since the last query appear now
+    grid()->setColumns(GridDefaults::shownColumns(*rows.declaration()));
     StockWindow::showRows(std::move(rows));
 }
 

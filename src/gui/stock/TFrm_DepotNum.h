@@ -1,8 +1,6 @@
 #pragma once
 
-#include "stock/StockWindow.h"
-
-#include <memory>
+#include "gui/stock/StockWindow.h"
 
 class QLineEdit;
 
@@ -28,7 +26,6 @@ private:
     QLineEdit *m_code;
     QComboBox *m_grade;
     QLineEdit *m_name;
-    std::shared_ptr<QList<GridColumn>> m_columns; // of the last query, filled by it
 };
 
 } // namespace kesvar::gui

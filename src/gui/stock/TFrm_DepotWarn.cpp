@@ -1,8 +1,8 @@
-#include "stock/TFrm_DepotWarn.h"
+#include "gui/stock/TFrm_DepotWarn.h"
 
-#include "grid/DataGrid.h"
-#include "grid/GridTableModel.h"
-#include "stock/StockReportColumns.h"
+#include "core/stock/StockReportColumns.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

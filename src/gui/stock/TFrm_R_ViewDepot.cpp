@@ -1,6 +1,6 @@
-#include "stock/TFrm_R_ViewDepot.h"
+#include "gui/stock/TFrm_R_ViewDepot.h"
 
-#include "stock/StockReportColumns.h"
+#include "core/stock/StockReportColumns.h"
 
 #include <QComboBox>
 #include <QDateEdit>

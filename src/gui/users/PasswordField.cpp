@@ -1,4 +1,4 @@
-#include "users/PasswordField.h"
+#include "gui/users/PasswordField.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
-#include "users/TFrm_ChangePass.h"
+#include "gui/users/TFrm_ChangePass.h"
 
-#include "app/Session.h"
-#include "users/PasswordChange.h"
-#include "users/PasswordField.h"
+#include "core/app/Session.h"
+#include "core/users/PasswordChange.h"
+#include "gui/users/PasswordField.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

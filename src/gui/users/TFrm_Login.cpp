@@ -1,8 +1,8 @@
-#include "users/TFrm_Login.h"
+#include "gui/users/TFrm_Login.h"
 
-#include "users/LoginService.h"
-#include "users/OperatorAccounts.h"
-#include "users/PasswordField.h"
+#include "core/users/LoginService.h"
+#include "core/users/OperatorAccounts.h"
+#include "gui/users/PasswordField.h"
 
 #include <QComboBox>
 #include <QGridLayout>

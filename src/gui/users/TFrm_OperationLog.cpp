@@ -1,10 +1,10 @@
-#include "users/TFrm_OperationLog.h"
+#include "gui/users/TFrm_OperationLog.h"
 
-#include "app/Session.h"
-#include "data/DbError.h"
-#include "grid/DataGrid.h"
-#include "users/OperationLog.h"
-#include "users/OperatorAccounts.h"
+#include "core/app/Session.h"
+#include "core/data/DbError.h"
+#include "core/users/OperationLog.h"
+#include "core/users/OperatorAccounts.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,9 +1,9 @@
-#include "users/TFrm_UserLimit.h"
+#include "gui/users/TFrm_UserLimit.h"
 
-#include "app/Session.h"
-#include "data/DbError.h"
-#include "data/SeedData.h"
-#include "users/OperatorAccounts.h"
+#include "core/app/Session.h"
+#include "core/data/DbError.h"
+#include "core/data/SeedData.h"
+#include "core/users/OperatorAccounts.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "users/AuthorityTree.h"
+#include "core/users/AuthorityTree.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
-#include "users/TFrm_UserList.h"
+#include "gui/users/TFrm_UserList.h"
 
-#include "app/Icons.h"
-#include "app/Session.h"
-#include "data/DbError.h"
-#include "users/OperatorAccounts.h"
-#include "users/TFrm_UserLimit.h"
+#include "core/app/Session.h"
+#include "core/data/DbError.h"
+#include "core/users/OperatorAccounts.h"
+#include "gui/app/Icons.h"
+#include "gui/users/TFrm_UserLimit.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "../bills/BillFixture.h"
 
-#include "accounts/PaymentActions.h"
-#include "data/RowSet.h"
+#include "core/accounts/PaymentActions.h"
+#include "core/data/RowSet.h"
 
 namespace kesvar::test {
 

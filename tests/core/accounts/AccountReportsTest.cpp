@@ -1,8 +1,8 @@
 #include "AccountFixture.h"
 
-#include "accounts/PartnerBalances.h"
-#include "accounts/PartnerStatement.h"
-#include "accounts/ReceivableAgeing.h"
+#include "core/accounts/PartnerBalances.h"
+#include "core/accounts/PartnerStatement.h"
+#include "core/accounts/ReceivableAgeing.h"
 
 using namespace kesvar;
 

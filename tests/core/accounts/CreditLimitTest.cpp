@@ -1,9 +1,9 @@
 #include "AccountFixture.h"
 
-#include "accounts/CreditLimit.h"
-#include "accounts/PartnerBalances.h"
-#include "bills/BillStore.h"
-#include "users/OperatorAccounts.h"
+#include "core/accounts/CreditLimit.h"
+#include "core/accounts/PartnerBalances.h"
+#include "core/bills/BillStore.h"
+#include "core/users/OperatorAccounts.h"
 
 using namespace kesvar;
 

@@ -1,7 +1,7 @@
 #include "AccountFixture.h"
 
-#include "accounts/AccountTotals.h"
-#include "accounts/PartnerBalances.h"
+#include "core/accounts/AccountTotals.h"
+#include "core/accounts/PartnerBalances.h"
 
 using namespace kesvar;
 

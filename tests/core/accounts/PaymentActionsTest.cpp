@@ -1,8 +1,8 @@
 #include "AccountFixture.h"
 
-#include "accounts/PaymentStore.h"
-#include "data/DbError.h"
-#include "users/OperatorAccounts.h"
+#include "core/accounts/PaymentStore.h"
+#include "core/data/DbError.h"
+#include "core/users/OperatorAccounts.h"
 
 #include <QThread>
 #include <atomic>

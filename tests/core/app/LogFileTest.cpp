@@ -1,5 +1,5 @@
-#include "app/LogCategories.h"
-#include "app/LogFile.h"
+#include "core/app/LogCategories.h"
+#include "core/app/LogFile.h"
 
 #include <QDir>
 #include <QFile>

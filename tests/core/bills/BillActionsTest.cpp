@@ -1,9 +1,9 @@
 #include "BillFixture.h"
 
-#include "bills/BillLineFactory.h"
-#include "bills/BillStore.h"
-#include "bills/PriceMemory.h"
-#include "bills/StockCost.h"
+#include "core/bills/BillLineFactory.h"
+#include "core/bills/BillStore.h"
+#include "core/bills/PriceMemory.h"
+#include "core/bills/StockCost.h"
 
 #include <atomic>
 #include <functional>
@@ -254,28 +254,28 @@ TEST_F(BillTest, DeleteApproveAndUnapprove)
     const QString code = saveNew({header(BillTypes::PurchaseReceipt), {line("LW-18", BillLine::ByCount, 1, 0, 10)}})
                              .bill.header.billCode;
 
-    EXPECT_THROW(actions.canUnapprove(code), RuleError);
+    EXPECT_THROW(actions.requireApprovable(code, false), RuleError);
     try {
-        actions.canUnapprove(code);
+        actions.requireApprovable(code, false);
     } catch (const RuleError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("该单据未经审核！!"));
     }
-    ASSERT_TRUE(actions.canApprove(code));
+    ASSERT_NO_THROW(actions.requireApprovable(code, true));
     actions.setApproved(code, true);
     try {
-        actions.canApprove(code);
+        actions.requireApprovable(code, true);
         ADD_FAILURE() << "approved twice";
     } catch (const RuleError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("该单据已经审核！"));
     }
     EXPECT_THROW(actions.requireEditable(code), RuleError);
-    ASSERT_TRUE(actions.canUnapprove(code));
+    ASSERT_NO_THROW(actions.requireApprovable(code, false));
     actions.setApproved(code, false);
     EXPECT_NO_THROW(actions.requireEditable(code));
 
     // With no bill shown nothing happens and no header appears.
-    EXPECT_FALSE(actions.canApprove(QString()));
-    EXPECT_FALSE(actions.canUnapprove(QString()));
+    EXPECT_FALSE(actions.exists(QString()));
+    EXPECT_THROW(actions.requireApprovable(QString(), true), RuleError);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM T_Bill"), 1);
 
     // An approved bill can still be deleted, with all its lines.
@@ -367,7 +367,7 @@ TEST_F(BillTest, ApprovingTwiceFromTwoWorkstationsIsRefusedTheSecondTime)
                              .bill.header.billCode;
     auto other = testDatabase().open();
     BillActions mine(db(), 2, 3);
-    ASSERT_TRUE(mine.canApprove(code)); // the question is on screen here
+    ASSERT_NO_THROW(mine.requireApprovable(code, true)); // the question is on screen here
     BillActions(*other, 2, 3).setApproved(code, true);
     EXPECT_THROW(mine.setApproved(code, true), RuleError);
     EXPECT_THROW(mine.setApproved(code, true), RuleError);

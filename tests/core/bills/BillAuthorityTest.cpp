@@ -1,12 +1,12 @@
 #include "BillFixture.h"
 
-#include "data/DbError.h"
-#include "data/SeedData.h"
-#include "maintenance/Options.h"
-#include "users/AuthorityItems.h"
-#include "users/AuthorityLoader.h"
-#include "users/OperatorAccounts.h"
-#include "users/OperatorAuthority.h"
+#include "core/data/DbError.h"
+#include "core/data/SeedData.h"
+#include "core/maintenance/Options.h"
+#include "core/users/AuthorityItems.h"
+#include "core/users/AuthorityLoader.h"
+#include "core/users/OperatorAccounts.h"
+#include "core/users/OperatorAuthority.h"
 
 #include <functional>
 

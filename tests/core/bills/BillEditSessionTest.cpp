@@ -1,8 +1,8 @@
 #include "BillFixture.h"
 
-#include "bills/BillEditSession.h"
-#include "bills/BillStore.h"
-#include "users/GovernedEntries.h"
+#include "core/bills/BillEditSession.h"
+#include "core/bills/BillStore.h"
+#include "core/users/GovernedEntries.h"
 
 using namespace kesvar;
 using namespace kesvar::test;

@@ -2,12 +2,12 @@
 
 #include "TestDatabase.h"
 
-#include "bills/Bill.h"
-#include "bills/BillActions.h"
-#include "bills/BillNumbering.h"
-#include "bills/BillProduct.h"
-#include "bills/BillTypes.h"
-#include "data/Database.h"
+#include "core/bills/Bill.h"
+#include "core/bills/BillActions.h"
+#include "core/bills/BillNumbering.h"
+#include "core/bills/BillProduct.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "BillFixture.h"
 
-#include "bills/BillLineImport.h"
-#include "bills/StockCost.h"
-#include "spreadsheet/Worksheet.h"
+#include "core/bills/BillLineImport.h"
+#include "core/bills/StockCost.h"
+#include "core/spreadsheet/Worksheet.h"
 
 using namespace kesvar;
 using namespace kesvar::test;

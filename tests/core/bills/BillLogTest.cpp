@@ -1,8 +1,8 @@
 #include "BillFixture.h"
 
-#include "data/DbError.h"
-#include "users/OperationLog.h"
-#include "users/OperatorAccounts.h"
+#include "core/data/DbError.h"
+#include "core/users/OperationLog.h"
+#include "core/users/OperatorAccounts.h"
 
 using namespace kesvar;
 

@@ -1,20 +1,20 @@
 #include "BillFixture.h"
 
-#include "bills/BillLine.h"
-#include "bills/BillStore.h"
-#include "data/Transaction.h"
+#include "core/bills/BillLine.h"
+#include "core/bills/BillStore.h"
+#include "core/data/Transaction.h"
 
 using namespace kesvar;
 using kesvar::test::BillTest;
 
-TEST(BillTypesTable, DirectionSignPartnerRuleAndCaptionOfEachType)
+TEST(BillTypesTable, DirectionSignAndPartnerRuleOfEachType)
 {
-    struct Case { const char *name; const char *direction; int sign; bool partner; const char *caption; bool costFromStock; };
+    struct Case { const char *name; const char *direction; int sign; bool partner; bool costFromStock; };
     const Case cases[] = {
-        {"采购入库", "入库", 1, true, "采购入库", false}, {"采购退货", "出库", -1, true, "采购退货", false},
-        {"销售出库", "出库", -1, true, "销售出库", true},  {"销售退货", "入库", 1, true, "销售退货", false},
-        {"其它入库", "入库", 1, true, "其他入库", false}, {"其它出库", "出库", -1, true, "其他出库", false},
-        {"仓库调拨", "出库", -1, false, "仓库调拨", true}, {"仓库盘点", "入库", 1, false, "仓库盘点", false},
+        {"采购入库", "入库", 1, true, false}, {"采购退货", "出库", -1, true, false},
+        {"销售出库", "出库", -1, true, true},  {"销售退货", "入库", 1, true, false},
+        {"其它入库", "入库", 1, true, false}, {"其它出库", "出库", -1, true, false},
+        {"仓库调拨", "出库", -1, false, true}, {"仓库盘点", "入库", 1, false, false},
     };
     ASSERT_EQ(BillTypes::all().size(), 8);
     for (const Case &c : cases) {
@@ -23,7 +23,6 @@ TEST(BillTypesTable, DirectionSignPartnerRuleAndCaptionOfEachType)
         EXPECT_EQ(type->direction, QString::fromUtf8(c.direction)) << c.name;
         EXPECT_EQ(type->sign(), c.sign) << c.name;
         EXPECT_EQ(type->partnerRequired, c.partner) << c.name;
-        EXPECT_EQ(type->menuCaption, QString::fromUtf8(c.caption)) << c.name;
         EXPECT_EQ(type->costFromStock(), c.costFromStock) << c.name;
     }
     EXPECT_EQ(BillTypes::find(QStringLiteral("其他入库")), nullptr); // the caption is not a type name

@@ -1,6 +1,6 @@
 #include "BillFixture.h"
 
-#include "bills/BillSearch.h"
+#include "core/bills/BillSearch.h"
 
 using namespace kesvar;
 using namespace kesvar::test;

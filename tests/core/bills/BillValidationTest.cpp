@@ -1,9 +1,9 @@
 #include "BillFixture.h"
 
-#include "bills/BillValidation.h"
-#include "bills/NegativeStock.h"
-#include "data/DbError.h"
-#include "maintenance/Options.h"
+#include "core/bills/BillValidation.h"
+#include "core/bills/NegativeStock.h"
+#include "core/data/DbError.h"
+#include "core/maintenance/Options.h"
 
 #include <functional>
 

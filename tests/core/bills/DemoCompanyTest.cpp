@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "maintenance/DemoCompany.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/maintenance/DemoCompany.h"
 
 using namespace kesvar;
 using kesvar::test::DatabaseTest;

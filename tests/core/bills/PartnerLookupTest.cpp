@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
-#include "bills/BillTypes.h"
-#include "bills/PartnerLookup.h"
-#include "data/Database.h"
+#include "core/bills/BillTypes.h"
+#include "core/bills/PartnerLookup.h"
+#include "core/data/Database.h"
 
 using namespace kesvar;
 using kesvar::test::DatabaseTest;

@@ -1,8 +1,8 @@
 #include "BillFixture.h"
 
-#include "bills/BillBrowser.h"
-#include "masterdata/Partners.h"
-#include "masterdata/Products.h"
+#include "core/bills/BillBrowser.h"
+#include "core/masterdata/Partners.h"
+#include "core/masterdata/Products.h"
 
 using namespace kesvar;
 using kesvar::test::BillTest;

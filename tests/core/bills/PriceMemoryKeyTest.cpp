@@ -1,9 +1,9 @@
 #include "TestDatabase.h"
 
-#include "bills/PriceMemory.h"
-#include "data/Database.h"
-#include "data/SchemaBuilder.h"
-#include "data/Transaction.h"
+#include "core/bills/PriceMemory.h"
+#include "core/data/Database.h"
+#include "core/data/SchemaBuilder.h"
+#include "core/data/Transaction.h"
 
 #include <QDate>
 #include <QThread>

@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 
-#include "data/ChangeNotices.h"
-#include "data/Transaction.h"
+#include "core/data/ChangeNotices.h"
+#include "core/data/Transaction.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "app/AppHome.h"
-#include "app/DataFolder.h"
-#include "data/ConfigIni.h"
-#include "data/DatabaseSettings.h"
+#include "core/app/AppHome.h"
+#include "core/app/DataFolder.h"
+#include "core/data/ConfigIni.h"
+#include "core/data/DatabaseSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "data/Decimal.h"
+#include "core/data/Decimal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
-#include "data/DbError.h"
-#include "data/ParallelWork.h"
-#include "data/Transaction.h"
+#include "core/data/DbError.h"
+#include "core/data/ParallelWork.h"
+#include "core/data/Transaction.h"
 
 #include <QMutex>
 #include <QSet>
@@ -49,7 +49,7 @@ TEST_F(ParallelWorkTest, AFailingPartIsReportedAfterTheOthersEnded)
         QMutex lock;
         EXPECT_THROW(ParallelWork::run(db(), 3,
                                        [&](const Database &connection, int part) {
-                                           connection.exec(part == failing ? QStringLiteral("SELECT * FROM no_such_table")
+                                           connection.read(part == failing ? QStringLiteral("SELECT * FROM no_such_table")
                                                                            : QStringLiteral("SELECT 1"));
                                            QMutexLocker locked(&lock);
                                            ended.insert(part);

@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 
-#include "data/ParallelWork.h"
-#include "data/QueryCancel.h"
+#include "core/data/ParallelWork.h"
+#include "core/data/QueryCancel.h"
 
 #include <QMutex>
 #include <QSemaphore>

@@ -1,11 +1,11 @@
 #include "TestDatabase.h"
 
-#include "data/DbError.h"
-#include "data/Schema.h"
-#include "data/SchemaBuilder.h"
-#include "data/SeedData.h"
-#include "users/AuthorityItems.h"
-#include "users/PasswordHash.h"
+#include "core/data/DbError.h"
+#include "core/data/Schema.h"
+#include "core/data/SchemaBuilder.h"
+#include "core/data/SeedData.h"
+#include "core/users/AuthorityItems.h"
+#include "core/users/PasswordHash.h"
 
 #include <QSet>
 
@@ -72,10 +72,10 @@ TEST_F(DatabaseTest, AuthorityRowsAreInCodeOrderForEveryHolder)
         }
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM T_System").toInt(), AuthorityItems::Count);
-    // The ordinary role may not manage operators (item 36) but may work with bills (item 16).
+    // The ordinary role may not manage operators (1601) but may work with bills (item 16).
     const RowSet ordinary = db().select(
         "SELECT Authority FROM T_PartAuthority WHERE PartName = '普通用户' ORDER BY PartAuthorityID");
-    EXPECT_FALSE(ordinary.value(35, 0).toBool());
+    EXPECT_FALSE(ordinary.value(AuthorityItems::rowOf(QStringLiteral("1601")) - 1, 0).toBool());
     EXPECT_TRUE(ordinary.value(15, 0).toBool());
 }
 
@@ -261,6 +261,29 @@ TEST(SchemaUpgrade, QuickCodesStillHoldingChineseCharactersAreRebuiltOnce)
     upgraded->exec("UPDATE T_Goods SET barcode = '钼B' WHERE GoodsCode = 'M1'");
     upgraded.reset();
     EXPECT_EQ(codes(*testDb.open()).first(), QStringLiteral("钼B")); // once, not on every opening
+}
+
+TEST(SchemaUpgrade, EveryOperatorAndBothRolesGainTheDashboardsAuthority)
+{
+    KESVAR_SKIP_WITHOUT_ENGINE();
+    test::TestDatabase testDb;
+    {
+        auto old = testDb.connectOnly();
+        SchemaBuilder(*old).createAt(6);
+        // as a database of that version stands: without the item
+        for (const char *table : {"T_System", "T_PartAuthority", "T_UserAuthority"})
+            old->exec(QStringLiteral("DELETE FROM %1 WHERE Code = '1506'").arg(QString::fromLatin1(table)));
+        old->exec("INSERT INTO T_User (UserName, Password, PartName, Remark, Permit, IsUser)"
+                  " VALUES ('小李', '', '普通用户', '', 1, TRUE)");
+    }
+    auto upgraded = testDb.open();
+    EXPECT_EQ(upgraded->scalar("SELECT COUNT(*) FROM T_System WHERE Code = '1506'").toInt(), 1);
+    EXPECT_EQ(upgraded->scalar("SELECT COUNT(*) FROM T_PartAuthority WHERE Code = '1506' AND Authority = TRUE").toInt(), 2);
+    EXPECT_EQ(upgraded->scalar("SELECT COUNT(*) FROM T_UserAuthority WHERE Code = '1506' AND Authority = TRUE").toInt(), 2);
+    EXPECT_EQ(upgraded->scalar("SELECT FunctionName FROM T_UserAuthority WHERE UserName = '小李' AND Code = '1506'").toString(),
+              QStringLiteral("经营概况"));
+    upgraded.reset();
+    EXPECT_EQ(testDb.open()->scalar("SELECT COUNT(*) FROM T_UserAuthority WHERE Code = '1506'").toInt(), 2); // once
 }
 
 TEST(SchemaUpgrade, NewerDatabaseIsRefused)

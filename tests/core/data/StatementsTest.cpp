@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 
-#include "data/DbError.h"
-#include "data/Transaction.h"
+#include "core/data/DbError.h"
+#include "core/data/Transaction.h"
 
 #include <QDate>
 

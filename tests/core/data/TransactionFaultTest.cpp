@@ -1,9 +1,9 @@
 #include "TestDatabase.h"
 
-#include "data/DbError.h"
-#include "data/TextLimits.h"
-#include "data/Transaction.h"
-#include "masterdata/ValidationError.h"
+#include "core/data/DbError.h"
+#include "core/data/TextLimits.h"
+#include "core/data/Transaction.h"
+#include "core/masterdata/ValidationError.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 
-#include "data/DbError.h"
-#include "grid/GridExport.h"
+#include "core/data/DbError.h"
+#include "core/grid/GridExport.h"
 
 using namespace kesvar;
 using kesvar::test::DatabaseTest;

@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
-#include "data/DbError.h"
-#include "grid/GridFormat.h"
-#include "grid/GridMetadata.h"
+#include "core/data/DbError.h"
+#include "core/grid/GridFormat.h"
+#include "core/grid/GridMetadata.h"
 
 using namespace kesvar;
 using kesvar::test::DatabaseTest;

@@ -1,7 +1,8 @@
 #include "TestDatabase.h"
 
-#include "data/Transaction.h"
-#include "maintenance/DatabaseBackup.h"
+#include "core/app/LogFile.h"
+#include "core/data/Transaction.h"
+#include "core/maintenance/DatabaseBackup.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,7 +98,7 @@ TEST_F(BackupRestoreTest, FilesThatAreNotThisProgramsDatabaseAreRefusedAndChange
             ADD_FAILURE() << "restored " << file.toStdString();
         } catch (const MaintenanceError &e) {
             EXPECT_EQ(e.message(), QStringLiteral("数据恢复失败!"));
-            EXPECT_FALSE(e.reason().isEmpty());
+            EXPECT_FALSE(e.detail().isEmpty());
         }
         EXPECT_TRUE(db().isConnected());
         EXPECT_EQ(warehouses(), 1);
@@ -167,6 +168,40 @@ TEST_F(BackupRestoreTest, RestoreIsRefusedWhileAnotherConnectionHasTheFileOpen)
     other.reset();
     backup().restore(file, m_folder.filePath(QStringLiteral("safety")));
     EXPECT_EQ(warehouses(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Support reads what happened in the log: the start, end and duration of a backup, and a failed
+// restore with the reason the window only shows behind "数据恢复失败!".
+TEST_F(BackupRestoreTest, TheLogTellsWhatABackupAndAFailedRestoreDid)
+{
+    QTemporaryDir logFolder;
+    ASSERT_TRUE(LogFile::install(logFolder.path(), LogFile::DefaultLimit, LogFile::DefaultKeep, LogFile::Quiet));
+    const QString file = backup().backup(m_folder.filePath(QStringLiteral("bak")));
+    QFile notADatabase(m_folder.filePath(QStringLiteral("notes.db")));
+    ASSERT_TRUE(notADatabase.open(QIODevice::WriteOnly));
+    notADatabase.write("not a database");
+    notADatabase.close();
+    db().setOperatorName(QStringLiteral("Admin"));
+    EXPECT_THROW(backup().restore(notADatabase.fileName(), m_folder.filePath(QStringLiteral("safety"))), MaintenanceError);
+    LogFile::uninstall();
+
+    QFile log(LogFile::pathIn(logFolder.path()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    const QString lines[] = {
+        QStringLiteral("info kesvar.maintenance: backup into %1 started").arg(m_folder.filePath(QStringLiteral("bak"))),
+        QStringLiteral("info kesvar.maintenance: backup written to %1").arg(file),
+        QStringLiteral("info kesvar.maintenance: backup into %1 ended after").arg(m_folder.filePath(QStringLiteral("bak"))),
+        QStringLiteral("info kesvar.maintenance: restore from %1 started").arg(notADatabase.fileName()),
+        QStringLiteral("warning kesvar.maintenance: restore from %1 failed:").arg(notADatabase.fileName()),
+        QStringLiteral("warning kesvar.maintenance: restore from %1 failed after").arg(notADatabase.fileName()),
+    };
+    for (const QString &line : lines)
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n--- log:\n" << text.toStdString();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
-#include "data/DbError.h"
-#include "maintenance/DataInitialisation.h"
-#include "maintenance/DatabaseBackup.h"
+#include "core/data/DbError.h"
+#include "core/maintenance/DataInitialisation.h"
+#include "core/maintenance/DatabaseBackup.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
-#include "data/Database.h"
-#include "maintenance/DemoCompany.h"
-#include "maintenance/DemoData.h"
+#include "core/data/Database.h"
+#include "core/maintenance/DemoCompany.h"
+#include "core/maintenance/DemoData.h"
 
 #include <QRegularExpression>
 

@@ -1,10 +1,10 @@
 #include "TestDatabase.h"
 
-#include "data/DbError.h"
-#include "maintenance/ImportMapping.h"
-#include "maintenance/MasterImport.h"
-#include "masterdata/QuickCode.h"
-#include "spreadsheet/SpreadsheetReader.h"
+#include "core/data/DbError.h"
+#include "core/maintenance/ImportMapping.h"
+#include "core/maintenance/MasterImport.h"
+#include "core/masterdata/QuickCode.h"
+#include "core/spreadsheet/SpreadsheetReader.h"
 
 #include <QTemporaryDir>
 

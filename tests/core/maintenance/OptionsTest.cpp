@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "maintenance/Options.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/maintenance/Options.h"
 
 using namespace kesvar;
 using kesvar::test::DatabaseTest;

@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
-#include "data/DbError.h"
-#include "masterdata/Partners.h"
-#include "masterdata/Products.h"
+#include "core/data/DbError.h"
+#include "core/masterdata/Partners.h"
+#include "core/masterdata/Products.h"
 
 using namespace kesvar;
 using kesvar::test::DatabaseTest;

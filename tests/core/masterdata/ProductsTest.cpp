@@ -1,12 +1,12 @@
 #include "TestDatabase.h"
 
-#include "data/DbError.h"
-#include "data/Transaction.h"
-#include "masterdata/FieldValues.h"
-#include "masterdata/MasterSave.h"
-#include "masterdata/Products.h"
-#include "masterdata/ValidationError.h"
-#include "masterdata/Warehouses.h"
+#include "core/data/DbError.h"
+#include "core/data/Transaction.h"
+#include "core/masterdata/FieldValues.h"
+#include "core/masterdata/MasterSave.h"
+#include "core/masterdata/Products.h"
+#include "core/masterdata/ValidationError.h"
+#include "core/masterdata/Warehouses.h"
 
 using namespace kesvar;
 using kesvar::test::DatabaseTest;

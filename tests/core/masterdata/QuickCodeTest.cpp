@@ -1,4 +1,4 @@
-#include "masterdata/QuickCode.h"
+#include "core/masterdata/QuickCode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "TestDatabase.h"
 
-#include "data/DbError.h"
-#include "masterdata/CompanyInfo.h"
-#include "masterdata/Dictionaries.h"
-#include "masterdata/Warehouses.h"
+#include "core/data/DbError.h"
+#include "core/masterdata/CompanyInfo.h"
+#include "core/masterdata/Dictionaries.h"
+#include "core/masterdata/Warehouses.h"
 
 #include <QDate>
 

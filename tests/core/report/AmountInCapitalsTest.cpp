@@ -1,4 +1,4 @@
-#include "bills/AmountInCapitals.h"
+#include "core/bills/AmountInCapitals.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

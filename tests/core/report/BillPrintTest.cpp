@@ -1,10 +1,10 @@
 #include "TestDatabase.h"
 
-#include "app/DataFolder.h"
-#include "data/DbError.h"
-#include "maintenance/Options.h"
-#include "report/ReportJob.h"
-#include "report/ReportTemplate.h"
+#include "core/app/DataFolder.h"
+#include "core/data/DbError.h"
+#include "core/maintenance/Options.h"
+#include "core/report/ReportJob.h"
+#include "core/report/ReportTemplate.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "report/DisplayFormat.h"
+#include "core/report/DisplayFormat.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "report/GridReport.h"
+#include "core/report/GridReport.h"
 
 #include <gtest/gtest.h>
 

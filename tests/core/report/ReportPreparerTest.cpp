@@ -1,5 +1,5 @@
-#include "report/ReportPreparer.h"
-#include "report/ReportTemplates.h"
+#include "core/report/ReportPreparer.h"
+#include "core/report/ReportTemplates.h"
 
 #include <gtest/gtest.h>
 

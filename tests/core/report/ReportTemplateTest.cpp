@@ -1,6 +1,6 @@
-#include "app/DataFolder.h"
-#include "report/ReportTemplate.h"
-#include "report/ReportTemplates.h"
+#include "core/app/DataFolder.h"
+#include "core/report/ReportTemplate.h"
+#include "core/report/ReportTemplates.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "spreadsheet/CellText.h"
-#include "spreadsheet/SpreadsheetReader.h"
-#include "spreadsheet/XlsxWriter.h"
+#include "core/spreadsheet/CellText.h"
+#include "core/spreadsheet/SpreadsheetReader.h"
+#include "core/spreadsheet/XlsxWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,7 +27,7 @@ QString errorOf(const QByteArray &content, const QString &fileName)
     try {
         SpreadsheetReader::read(content, fileName);
     } catch (const SpreadsheetError &e) {
-        return e.text();
+        return e.message();
     }
     return {};
 }

@@ -1,6 +1,6 @@
 #include "XlsxReadBack.h"
 
-#include "spreadsheet/XlsxWriter.h"
+#include "core/spreadsheet/XlsxWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

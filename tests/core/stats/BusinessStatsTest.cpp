@@ -1,16 +1,20 @@
 #include "TestDatabase.h"
 
-#include "bills/BillTypes.h"
-#include "data/Database.h"
-#include "data/DbError.h"
-#include "data/SavedQueries.h"
-#include "stats/BusinessStats.h"
+#include "core/bills/BillTypes.h"
+#include "core/data/Database.h"
+#include "core/data/DbError.h"
+#include "core/stats/BusinessStats.h"
+#include "core/stats/StatsColumns.h"
 
 #include <optional>
 
 using namespace kesvar;
 
 namespace {
+
+using S = BusinessSummaryColumns;
+const auto &kDetail = declared<BusinessDetailColumns>();
+const auto &kRanking = declared<SalesRankingColumns>();
 
 struct Line
 {
@@ -65,20 +69,26 @@ protected:
     }
 
     // The row of `name` (first leading column) in a summary, or -1.
+    // A summary's row by the name in its first column.
     static int rowOf(const RowSet &rows, const QString &name)
     {
         for (int r = 0; r < rows.rowCount(); ++r)
-            if (rows.value(r, 0).toString() == name)
+            if (rows.row(r).first().toString() == name)
                 return r;
         return -1;
     }
 
-    static std::optional<double> figure(const RowSet &rows, const QString &name, const QString &column)
+    static std::optional<double> figure(const RowSet &rows, const QString &name, const Column &column)
     {
         const int r = rowOf(rows, name);
         EXPECT_GE(r, 0) << name.toStdString();
         const QVariant v = r < 0 ? QVariant() : rows.value(r, column);
         return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+    }
+    // A figure of a summary's rows, named by its member of their declaration.
+    static std::optional<double> figure(const RowSet &rows, const QString &name, const Column BusinessSummaryColumns::*column)
+    {
+        return figure(rows, name, static_cast<const BusinessSummaryColumns &>(*rows.declaration()).*column);
     }
 
     int m_bills = 0;
@@ -97,16 +107,16 @@ TEST_F(StatsTest, SalesSummaryKeepsTheStockSignPerGroup)
                                            "s_num", "s_weight", "s_price"}));
     EXPECT_EQ(rows.rowCount(), 3);
     const QString p = QStringLiteral("华东钢贸");
-    EXPECT_EQ(figure(rows, p, "C_Num"), -10);
-    EXPECT_EQ(figure(rows, p, "c_weight"), -5);
-    EXPECT_EQ(figure(rows, p, "c_price"), -50);
-    EXPECT_EQ(figure(rows, p, "q_num"), 2);
-    EXPECT_EQ(figure(rows, p, "q_price"), 10);
-    EXPECT_EQ(figure(rows, p, "s_num"), -8);
-    EXPECT_EQ(figure(rows, p, "s_price"), -40);
+    EXPECT_EQ(figure(rows, p, &S::C_Num), -10);
+    EXPECT_EQ(figure(rows, p, &S::c_weight), -5);
+    EXPECT_EQ(figure(rows, p, &S::c_price), -50);
+    EXPECT_EQ(figure(rows, p, &S::q_num), 2);
+    EXPECT_EQ(figure(rows, p, &S::q_price), 10);
+    EXPECT_EQ(figure(rows, p, &S::s_num), -8);
+    EXPECT_EQ(figure(rows, p, &S::s_price), -40);
     for (const char *other : {"华东物资", "北方钢铁"})
-        for (const QString &column : rows.columns().mid(1))
-            EXPECT_FALSE(figure(rows, QString::fromUtf8(other), column)) << other << column.toStdString();
+        for (const Column &column : rows.declaration()->gridOrder().mid(1))
+            EXPECT_FALSE(figure(rows, QString::fromUtf8(other), column)) << other << column.key().toStdString();
 }
 
 TEST_F(StatsTest, ModesChooseTheirGroupsAndOtherBillTypesNeverCount)
@@ -136,12 +146,12 @@ TEST_F(StatsTest, ModesChooseTheirGroupsAndOtherBillTypesNeverCount)
             const QString name = subject == SummarySubject::Partner ? QStringLiteral("华东钢贸")
                 : subject == SummarySubject::Product              ? QStringLiteral("LW-18")
                                                                   : QStringLiteral("张伟");
-            EXPECT_EQ(figure(rows, name, "C_Num"), c.c);
-            EXPECT_EQ(figure(rows, name, "q_num"), c.q);
-            EXPECT_EQ(figure(rows, name, "s_num"), c.s);
-            EXPECT_EQ(figure(rows, name, "c_price"), c.cPrice);
-            EXPECT_EQ(figure(rows, name, "q_price"), c.qPrice);
-            EXPECT_EQ(figure(rows, name, "s_price"), c.sPrice);
+            EXPECT_EQ(figure(rows, name, &S::C_Num), c.c);
+            EXPECT_EQ(figure(rows, name, &S::q_num), c.q);
+            EXPECT_EQ(figure(rows, name, &S::s_num), c.s);
+            EXPECT_EQ(figure(rows, name, &S::c_price), c.cPrice);
+            EXPECT_EQ(figure(rows, name, &S::q_price), c.qPrice);
+            EXPECT_EQ(figure(rows, name, &S::s_price), c.sPrice);
         }
     }
 }
@@ -154,13 +164,13 @@ TEST_F(StatsTest, EveryMemberListsItsWholeRowSourceWithEmptyFigures)
     const RowSet products = stats.summary(SummarySubject::Product, StatsMode::Sales, period());
     EXPECT_EQ(products.columns().mid(0, 5), (QStringList{"GoodsCode", "GoodsName", "GoodsUnit", "Units", "GoodsType"}));
     EXPECT_EQ(products.rowCount(), 3);
-    EXPECT_FALSE(figure(products, "YG-20", "s_num"));
+    EXPECT_FALSE(figure(products, "YG-20", &S::s_num));
     EXPECT_EQ(products.value(rowOf(products, "YG-20"), "GoodsType").toString(), QStringLiteral("Q235B"));
 
     const RowSet people = stats.summary(SummarySubject::Salesperson, StatsMode::Sales, period());
     EXPECT_EQ(people.columns().first(), QStringLiteral("Name"));
     EXPECT_EQ(people.rowCount(), 3);
-    EXPECT_FALSE(figure(people, QStringLiteral("李娜"), "s_num"));
+    EXPECT_FALSE(figure(people, QStringLiteral("李娜"), &S::s_num));
 }
 
 TEST_F(StatsTest, NamesMissingFromTheMasterListsAreListedSoTheTotalsAreThePeriodsBills)
@@ -188,20 +198,21 @@ TEST_F(StatsTest, NamesMissingFromTheMasterListsAreListedSoTheTotalsAreThePeriod
     const RowSet people = stats.summary(SummarySubject::Salesperson, StatsMode::All, period());
     QStringList names;
     for (int r = 0; r < people.rowCount(); ++r)
-        names << people.value(r, "Name").toString();
+        names << people.value(r, businessSummaryColumns(SummarySubject::Salesperson, StatsMode::All).Name).toString();
     EXPECT_EQ(names, (QStringList{"张伟", "张伟强", "李娜", "(未指定)", "钱七"}));
-    EXPECT_EQ(figure(people, "钱七", "q_num"), -20 - 3);
-    EXPECT_EQ(figure(people, "(未指定)", "q_num"), 1 - 7);
-    EXPECT_EQ(figure(people, "李娜", "C_Num"), -5);
+    EXPECT_EQ(figure(people, "钱七", &S::q_num), -20 - 3);
+    EXPECT_EQ(figure(people, "(未指定)", &S::q_num), 1 - 7);
+    EXPECT_EQ(figure(people, "李娜", &S::C_Num), -5);
 
     const RowSet products = stats.summary(SummarySubject::Product, StatsMode::Purchase, period());
     const int lw20 = rowOf(products, "LW-20");
     ASSERT_GE(lw20, 0);
-    EXPECT_EQ(products.value(lw20, "GoodsName").toString(), QStringLiteral("螺纹钢"));
-    EXPECT_EQ(products.value(lw20, "c_price").toDouble(), 6 * 4100);
+    const auto &productColumns = businessSummaryColumns(SummarySubject::Product, StatsMode::Purchase);
+    EXPECT_EQ(products.value(lw20, productColumns.GoodsName).toString(), QStringLiteral("螺纹钢"));
+    EXPECT_EQ(products.value(lw20, productColumns.c_price).toDouble(), 6 * 4100);
     EXPECT_EQ(rowOf(products, "LW-20"), products.rowCount() - 1);
     const RowSet partners = stats.summary(SummarySubject::Partner, StatsMode::Sales, period());
-    EXPECT_EQ(figure(partners, "临时客户", "C_Num"), -7);
+    EXPECT_EQ(figure(partners, "临时客户", &S::C_Num), -7);
     EXPECT_EQ(rowOf(partners, "下月客户"), -1);
 
     // Every group of every member and mode against a plain sum over the period's purchase and sales lines.
@@ -235,13 +246,14 @@ TEST_F(StatsTest, NamesMissingFromTheMasterListsAreListedSoTheTotalsAreThePeriod
         }
         for (SummarySubject subject : {SummarySubject::Partner, SummarySubject::Product, SummarySubject::Salesperson}) {
             const RowSet rows = stats.summary(subject, mode, period());
+            const S &d = businessSummaryColumns(subject, mode);
+            const Column groups[9] = {d.C_Num, d.c_weight, d.c_price, d.q_num, d.q_weight, d.q_price, d.s_num, d.s_weight, d.s_price};
             for (int c = 0; c < 9; ++c) {
-                const QString column = rows.columns().at(rows.columns().size() - 9 + c);
                 double total = 0;
                 for (int r = 0; r < rows.rowCount(); ++r)
-                    total += rows.value(r, column).toDouble();
+                    total += rows.value(r, groups[c]).toDouble();
                 EXPECT_NEAR(total, expected[c], 1e-6) << StatsModes::code(mode).toStdString() << " "
-                                                      << int(subject) << " " << column.toStdString();
+                                                      << int(subject) << " " << groups[c].key().toStdString();
             }
         }
     }
@@ -289,7 +301,7 @@ TEST_F(StatsTest, ConditionsOfTheSummaries)
         filter.warehouse = c.warehouse;
         filter.subject = c.text;
         const RowSet rows = stats.summary(c.subject, StatsMode::Sales, filter);
-        EXPECT_EQ(figure(rows, c.name, "s_num"), c.sNum);
+        EXPECT_EQ(figure(rows, c.name, &S::s_num), c.sNum);
     }
 }
 
@@ -303,14 +315,14 @@ TEST_F(StatsTest, PeriodIncludesBothEndDaysAndNothingBeyond)
     BusinessStats stats(db());
 
     const RowSet partners = stats.summary(SummarySubject::Partner, StatsMode::Sales, period(from, to));
-    EXPECT_EQ(figure(partners, "华东钢贸", "s_num"), -11);
+    EXPECT_EQ(figure(partners, "华东钢贸", &S::s_num), -11);
 
     const RowSet lines = stats.detail(StatsMode::Sales, {from, to, {}, {}, {}});
     ASSERT_EQ(lines.rowCount(), 2);
-    EXPECT_EQ(lines.value(1, "adddate").toDate(), to);
+    EXPECT_EQ(lines.value(1, kDetail.adddate).toDate(), to);
 
     const RowSet ranking = stats.ranking({from, to, {}, {}});
-    EXPECT_EQ(ranking.value(0, "S_Num").toDouble(), 11);
+    EXPECT_EQ(ranking.value(0, kRanking.S_Num).toDouble(), 11);
 }
 
 TEST_F(StatsTest, DetailListsTheModesLinesOfTheWarehouseInDateOrder)
@@ -324,11 +336,11 @@ TEST_F(StatsTest, DetailListsTheModesLinesOfTheWarehouseInDateOrder)
     BusinessStats stats(db());
 
     const RowSet lines = stats.detail(StatsMode::Purchase, {QDate(2026, 3, 1), QDate(2026, 3, 31), "一号库", {}, {}});
-    EXPECT_EQ(lines.columns(), SavedQueries::billDetailColumns());
+    EXPECT_EQ(lines.columns(), declared<BusinessDetailColumns>().keys());
     QList<double> numbers;
     for (int r = 0; r < lines.rowCount(); ++r) {
-        numbers << lines.value(r, "number").toDouble();
-        EXPECT_EQ(lines.value(r, "depotname").toString(), QStringLiteral("一号库"));
+        numbers << lines.value(r, kDetail.number).toDouble();
+        EXPECT_EQ(lines.value(r, kDetail.depotname).toString(), QStringLiteral("一号库"));
     }
     EXPECT_EQ(numbers, (QList<double>{3, 4, 1, 2}));
 
@@ -336,7 +348,7 @@ TEST_F(StatsTest, DetailListsTheModesLinesOfTheWarehouseInDateOrder)
     const RowSet narrowed = stats.detail(StatsMode::All, {QDate(2026, 3, 1), QDate(2026, 3, 31), "一号库", "HRB4", "LW"});
     numbers.clear();
     for (int r = 0; r < narrowed.rowCount(); ++r)
-        numbers << narrowed.value(r, "number").toDouble();
+        numbers << narrowed.value(r, kDetail.number).toDouble();
     EXPECT_EQ(numbers, (QList<double>{3, 6, 1}));
     EXPECT_EQ(stats.detail(StatsMode::Sales, {QDate(2026, 3, 1), QDate(2026, 3, 31), {}, {}, {}}).rowCount(), 1);
 }
@@ -353,18 +365,18 @@ TEST_F(StatsTest, RankingIsNetOfReturnsLargestFirstThenProductsWithoutSales)
     EXPECT_EQ(rows.columns(), (QStringList{"Goodscode", "GoodsName", "GoodsUnit", "Units", "GoodsType", "GoodsCz",
                                            "GoodsCd", "S_Num", "S_Weight", "S_Price"}));
     ASSERT_EQ(rows.rowCount(), 3);
-    EXPECT_EQ(rows.value(0, "Goodscode").toString(), QStringLiteral("LW-20"));
-    EXPECT_EQ(rows.value(0, "S_Price").toDouble(), 200);
-    EXPECT_EQ(rows.value(1, "Goodscode").toString(), QStringLiteral("LW-18"));
-    EXPECT_EQ(rows.value(1, "S_Num").toDouble(), 8);
-    EXPECT_EQ(rows.value(1, "S_Weight").toDouble(), 4);
-    EXPECT_EQ(rows.value(1, "S_Price").toDouble(), 40);
-    EXPECT_EQ(rows.value(2, "Goodscode").toString(), QStringLiteral("YG-20"));
-    EXPECT_TRUE(rows.value(2, "S_Price").isNull());
+    EXPECT_EQ(rows.value(0, kRanking.Goodscode).toString(), QStringLiteral("LW-20"));
+    EXPECT_EQ(rows.value(0, kRanking.S_Price).toDouble(), 200);
+    EXPECT_EQ(rows.value(1, kRanking.Goodscode).toString(), QStringLiteral("LW-18"));
+    EXPECT_EQ(rows.value(1, kRanking.S_Num).toDouble(), 8);
+    EXPECT_EQ(rows.value(1, kRanking.S_Weight).toDouble(), 4);
+    EXPECT_EQ(rows.value(1, kRanking.S_Price).toDouble(), 40);
+    EXPECT_EQ(rows.value(2, kRanking.Goodscode).toString(), QStringLiteral("YG-20"));
+    EXPECT_TRUE(rows.value(2, kRanking.S_Price).isNull());
 
     const RowSet inDepot = stats.ranking({QDate(2026, 3, 1), QDate(2026, 3, 31), "二号库", "LW"});
-    EXPECT_EQ(inDepot.value(0, "Goodscode").toString(), QStringLiteral("LW-20"));
-    EXPECT_TRUE(inDepot.value(1, "S_Price").isNull());
+    EXPECT_EQ(inDepot.value(0, kRanking.Goodscode).toString(), QStringLiteral("LW-20"));
+    EXPECT_TRUE(inDepot.value(1, kRanking.S_Price).isNull());
 }
 
 TEST(StatsModes, OnlyTheThreeCodesAreModes)

@@ -1,10 +1,11 @@
 #include "../bills/BillFixture.h"
 
-#include "bills/BillLineFactory.h"
-#include "bills/StockCost.h"
-#include "masterdata/Warehouses.h"
-#include "stock/ProductSlices.h"
-#include "stock/StockReports.h"
+#include "core/bills/BillLineFactory.h"
+#include "core/bills/StockCost.h"
+#include "core/grid/GridDefaults.h"
+#include "core/masterdata/Warehouses.h"
+#include "core/stock/ProductSlices.h"
+#include "core/stock/StockReports.h"
 
 #include <algorithm>
 #include <array>
@@ -19,11 +20,18 @@ namespace {
 
 const QDate kDay(2026, 3, 5);
 
-// Rows of a report by their first column (the product code).
+const auto &kQuery = declared<StockQueryColumns>();
+const auto &kAlarm = declared<AlarmColumns>();
+const auto &kLedger = declared<LedgerColumns>();
+const auto &kSummary = declared<StockSummaryColumns>();
+const auto &kByWarehouse = declared<WarehouseStockColumns>();
+const auto &kGroup = declared<WarehouseGroupColumns>();
+
+// Rows of a report by their product code, the first column of every stock report.
 int rowOf(const RowSet &rows, const QString &code, int from = 0)
 {
     for (int r = from; r < rows.rowCount(); ++r)
-        if (rows.value(r, 0).toString() == code)
+        if (rows.row(r).first().toString() == code)
             return r;
     return -1;
 }
@@ -105,15 +113,15 @@ TEST_F(StockTest, MovingAverageValuesEveryMovementAtCost)
     const RowSet rows = reports().stockQuery(asOf(kDay));
     ASSERT_EQ(rows.rowCount(), 2);
     const int lw = rowOf(rows, "LW-18"), yg = rowOf(rows, "YG-20");
-    EXPECT_DOUBLE_EQ(rows.value(lw, "depotnum").toDouble(), 15);
-    EXPECT_DOUBLE_EQ(rows.value(lw, "depotweight").toDouble(), 7.5);
-    EXPECT_DOUBLE_EQ(rows.value(lw, "depotmoney").toDouble(), 130 - 32.5);
-    EXPECT_DOUBLE_EQ(rows.value(lw, "avgprice").toDouble(), 13); // per weight: every piece weighs 0.5
-    EXPECT_DOUBLE_EQ(rows.value(lw, "avgnumprice").toDouble(), 6.5);
-    EXPECT_EQ(rows.value(lw, "GoodsName").toString(), "螺纹钢");
-    EXPECT_DOUBLE_EQ(rows.value(yg, "depotnum").toDouble(), 0);
-    EXPECT_DOUBLE_EQ(rows.value(yg, "depotmoney").toDouble(), -4);
-    EXPECT_DOUBLE_EQ(rows.value(yg, "avgprice").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(rows.value(lw, kQuery.depotnum).toDouble(), 15);
+    EXPECT_DOUBLE_EQ(rows.value(lw, kQuery.depotweight).toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(rows.value(lw, kQuery.depotmoney).toDouble(), 130 - 32.5);
+    EXPECT_DOUBLE_EQ(rows.value(lw, kQuery.avgprice).toDouble(), 13); // per weight: every piece weighs 0.5
+    EXPECT_DOUBLE_EQ(rows.value(lw, kQuery.avgnumprice).toDouble(), 6.5);
+    EXPECT_EQ(rows.value(lw, kQuery.GoodsName).toString(), "螺纹钢");
+    EXPECT_DOUBLE_EQ(rows.value(yg, kQuery.depotnum).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(rows.value(yg, kQuery.depotmoney).toDouble(), -4);
+    EXPECT_DOUBLE_EQ(rows.value(yg, kQuery.avgprice).toDouble(), 0);
     // the sales cost price reads the same path
     EXPECT_DOUBLE_EQ(StockCost::averages(db(), "LW-18").perPiece, 6.5);
 }
@@ -130,17 +138,17 @@ TEST_F(StockTest, FifoConsumesTheOldestLayersFirst)
 
     const RowSet rows = reports(CostMethod::Fifo).stockQuery(asOf(kDay.addDays(3)));
     ASSERT_EQ(rows.rowCount(), 1);
-    EXPECT_EQ(rows.value(0, "Goodscode").toString(), "LW-18");
-    EXPECT_DOUBLE_EQ(rows.value(0, "depotnum").toDouble(), 13);
-    EXPECT_DOUBLE_EQ(rows.value(0, "depotmoney").toDouble(), 83);
-    EXPECT_DOUBLE_EQ(rows.value(0, "avgprice").toDouble(), 83.0 / 6.5);
-    EXPECT_DOUBLE_EQ(rows.value(0, "avgnumprice").toDouble(), 83.0 / 13);
+    EXPECT_EQ(rows.value(0, kQuery.Goodscode).toString(), "LW-18");
+    EXPECT_DOUBLE_EQ(rows.value(0, kQuery.depotnum).toDouble(), 13);
+    EXPECT_DOUBLE_EQ(rows.value(0, kQuery.depotmoney).toDouble(), 83);
+    EXPECT_DOUBLE_EQ(rows.value(0, kQuery.avgprice).toDouble(), 83.0 / 6.5);
+    EXPECT_DOUBLE_EQ(rows.value(0, kQuery.avgnumprice).toDouble(), 83.0 / 13);
 
     // the as-of date holds: before the sale and the last receipt, 20 at 5 and 6
     const RowSet earlier = reports(CostMethod::Fifo).stockQuery(asOf(kDay.addDays(1)));
     const int lw = rowOf(earlier, "LW-18");
-    EXPECT_DOUBLE_EQ(earlier.value(lw, "depotnum").toDouble(), 20);
-    EXPECT_DOUBLE_EQ(earlier.value(lw, "depotmoney").toDouble(), 110);
+    EXPECT_DOUBLE_EQ(earlier.value(lw, kQuery.depotnum).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(earlier.value(lw, kQuery.depotmoney).toDouble(), 110);
 }
 
 // A stock-take loss is a receipt with a negative count. As a negative layer it let the older layers
@@ -154,9 +162,9 @@ TEST_F(StockTest, FifoTakesAStockTakeLossLikeAnIssue)
 
     const RowSet rows = reports(CostMethod::Fifo).stockQuery(asOf(kDay.addDays(3)));
     ASSERT_EQ(rows.rowCount(), 1);
-    EXPECT_DOUBLE_EQ(rows.value(0, "depotnum").toDouble(), 3);
-    EXPECT_DOUBLE_EQ(rows.value(0, "depotweight").toDouble(), 1.5);
-    EXPECT_DOUBLE_EQ(rows.value(0, "depotmoney").toDouble(), 18);
+    EXPECT_DOUBLE_EQ(rows.value(0, kQuery.depotnum).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(rows.value(0, kQuery.depotweight).toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(rows.value(0, kQuery.depotmoney).toDouble(), 18);
 }
 
 // Stock that only the newest 65 of 70 layers cover: more than a first reading of the newest
@@ -171,8 +179,8 @@ TEST_F(StockTest, FifoReadsAsManyLayersAsTheStockNeeds)
 
     const RowSet rows = reports(CostMethod::Fifo).stockQuery(asOf(kDay.addDays(1)));
     ASSERT_EQ(rows.rowCount(), 1);
-    EXPECT_DOUBLE_EQ(rows.value(0, "depotnum").toDouble(), 65);
-    EXPECT_DOUBLE_EQ(rows.value(0, "depotmoney").toDouble(), 70 * 71 / 2 - 15);
+    EXPECT_DOUBLE_EQ(rows.value(0, kQuery.depotnum).toDouble(), 65);
+    EXPECT_DOUBLE_EQ(rows.value(0, kQuery.depotmoney).toDouble(), 70 * 71 / 2 - 15);
 }
 
 // Product codes travel to the server as one list: any character must arrive as typed.
@@ -187,7 +195,7 @@ TEST_F(StockTest, FifoFindsProductsWhateverCharactersTheirCodesHold)
     for (const QString &code : codes) {
         const int r = rowOf(rows, code);
         ASSERT_GE(r, 0) << code.toStdString();
-        EXPECT_DOUBLE_EQ(rows.value(r, "depotmoney").toDouble(), 10) << code.toStdString();
+        EXPECT_DOUBLE_EQ(rows.value(r, kQuery.depotmoney).toDouble(), 10) << code.toStdString();
     }
 }
 
@@ -199,10 +207,10 @@ TEST_F(StockTest, FifoValuesLayersPricedByWeightByTheirWeight)
     bill(BillTypes::SalesDelivery, kDay.addDays(2), {weighed("LW-18", 0, 2.5, 5000)});
     const RowSet rows = reports(CostMethod::Fifo).stockQuery(asOf(kDay.addDays(2)));
     ASSERT_EQ(rows.rowCount(), 1);
-    EXPECT_DOUBLE_EQ(rows.value(0, "depotnum").toDouble(), 0);
-    EXPECT_DOUBLE_EQ(rows.value(0, "depotweight").toDouble(), 2.5);
-    EXPECT_DOUBLE_EQ(rows.value(0, "depotmoney").toDouble(), 2.5 * 4200);
-    EXPECT_DOUBLE_EQ(rows.value(0, "avgprice").toDouble(), 4200);
+    EXPECT_DOUBLE_EQ(rows.value(0, kQuery.depotnum).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(rows.value(0, kQuery.depotweight).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(rows.value(0, kQuery.depotmoney).toDouble(), 2.5 * 4200);
+    EXPECT_DOUBLE_EQ(rows.value(0, kQuery.avgprice).toDouble(), 4200);
 }
 
 TEST_F(StockTest, AsOfDateIsInclusive)
@@ -211,11 +219,11 @@ TEST_F(StockTest, AsOfDateIsInclusive)
     bill(BillTypes::PurchaseReceipt, kDay.addDays(1), {counted("LW-18", 7, 5)});
     for (const CostMethod method : {CostMethod::MovingAverage, CostMethod::Fifo}) {
         EXPECT_TRUE(reports(method).stockQuery(asOf(kDay.addDays(-1))).isEmpty());
-        EXPECT_DOUBLE_EQ(reports(method).stockQuery(asOf(kDay)).value(0, "depotnum").toDouble(), 10);
-        EXPECT_DOUBLE_EQ(reports(method).stockQuery(asOf(kDay.addDays(1))).value(0, "depotnum").toDouble(), 17);
+        EXPECT_DOUBLE_EQ(reports(method).stockQuery(asOf(kDay)).value(0, kQuery.depotnum).toDouble(), 10);
+        EXPECT_DOUBLE_EQ(reports(method).stockQuery(asOf(kDay.addDays(1))).value(0, kQuery.depotnum).toDouble(), 17);
     }
     const WarehouseStock byDepot = reports().byWarehouse(asOf(kDay));
-    EXPECT_DOUBLE_EQ(byDepot.rows.value(0, "T_Number").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(byDepot.rows.value(0, kByWarehouse.T_Number).toDouble(), 10);
 }
 
 TEST_F(StockTest, AlarmLevelsAtAndAroundBothLimits)
@@ -238,9 +246,9 @@ TEST_F(StockTest, AlarmCountsEveryMovementWhateverItsDate)
     bill(BillTypes::PurchaseReceipt, QDate::currentDate().addYears(1), {counted("LW-18", 5, 5)});
     const RowSet rows = reports().alarm(StockFilter());
     ASSERT_EQ(rows.rowCount(), 1); // YG-20 never moved
-    EXPECT_DOUBLE_EQ(rows.value(0, "depotnum").toDouble(), 15);
-    EXPECT_DOUBLE_EQ(rows.value(0, "Upnum").toDouble(), 100);
-    EXPECT_DOUBLE_EQ(rows.value(0, "downnum").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(rows.value(0, kAlarm.depotnum).toDouble(), 15);
+    EXPECT_DOUBLE_EQ(rows.value(0, kAlarm.Upnum).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(rows.value(0, kAlarm.downnum).toDouble(), 10);
 }
 
 TEST_F(StockTest, LedgerBlocksCountABeginDateMovementOnce)
@@ -256,26 +264,26 @@ TEST_F(StockTest, LedgerBlocksCountABeginDateMovementOnce)
     const RowSet rows = reports().ledger(period(from, to));
     QStringList ranks;
     for (int r = 0; r < rows.rowCount(); ++r)
-        ranks << rows.value(r, "showid").toString() + QLatin1Char(':') + rows.value(r, "rank").toString();
+        ranks << rows.value(r, kLedger.showid).toString() + QLatin1Char(':') + rows.value(r, kLedger.rank).toString();
     EXPECT_EQ(ranks.join(' '), "LW-18:0 LW-18:1 LW-18:1 LW-18:1 LW-18:2 LW-18:3 YG-20:0 YG-20:1 YG-20:2 YG-20:3");
 
-    EXPECT_EQ(rows.value(0, "billtype").toString(), "期初结存");
-    EXPECT_DOUBLE_EQ(rows.value(0, "S_num").toDouble(), 10); // the begin date's receipt is a movement row only
-    EXPECT_DOUBLE_EQ(rows.value(0, "S_Money").toDouble(), 50);
-    EXPECT_DOUBLE_EQ(rows.value(1, "S_num").toDouble(), 4);
-    EXPECT_EQ(rows.value(1, "adddate").toDate(), from);
-    EXPECT_DOUBLE_EQ(rows.value(2, "S_num").toDouble(), -3);
-    EXPECT_DOUBLE_EQ(rows.value(3, "S_num").toDouble(), -3);
-    EXPECT_EQ(rows.value(4, "billtype").toString(), "期末结存");
-    EXPECT_DOUBLE_EQ(rows.value(4, "S_num").toDouble(), 8);
-    EXPECT_DOUBLE_EQ(rows.value(4, "s_weight").toDouble(), 4);
-    EXPECT_DOUBLE_EQ(rows.value(4, "S_Money").toDouble(), 50 + 24 - 54);
-    EXPECT_DOUBLE_EQ(rows.value(4, "s_price").toDouble(), 5); // 20 over 4 tons
-    EXPECT_DOUBLE_EQ(rows.value(4, "avgnumprice").toDouble(), 2.5);
+    EXPECT_EQ(rows.value(0, kLedger.billtype).toString(), "期初结存");
+    EXPECT_DOUBLE_EQ(rows.value(0, kLedger.S_num).toDouble(), 10); // the begin date's receipt is a movement row only
+    EXPECT_DOUBLE_EQ(rows.value(0, kLedger.S_Money).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(rows.value(1, kLedger.S_num).toDouble(), 4);
+    EXPECT_EQ(rows.value(1, kLedger.adddate).toDate(), from);
+    EXPECT_DOUBLE_EQ(rows.value(2, kLedger.S_num).toDouble(), -3);
+    EXPECT_DOUBLE_EQ(rows.value(3, kLedger.S_num).toDouble(), -3);
+    EXPECT_EQ(rows.value(4, kLedger.billtype).toString(), "期末结存");
+    EXPECT_DOUBLE_EQ(rows.value(4, kLedger.S_num).toDouble(), 8);
+    EXPECT_DOUBLE_EQ(rows.value(4, kLedger.s_weight).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(rows.value(4, kLedger.S_Money).toDouble(), 50 + 24 - 54);
+    EXPECT_DOUBLE_EQ(rows.value(4, kLedger.s_price).toDouble(), 5); // 20 over 4 tons
+    EXPECT_DOUBLE_EQ(rows.value(4, kLedger.avgnumprice).toDouble(), 2.5);
     // a product whose only movements lie in the period opens at 0; its average divides by weight
-    EXPECT_DOUBLE_EQ(rows.value(6, "S_num").toDouble(), 0);
-    EXPECT_DOUBLE_EQ(rows.value(8, "S_Money").toDouble(), 6000);
-    EXPECT_DOUBLE_EQ(rows.value(8, "s_price").toDouble(), 4000);
+    EXPECT_DOUBLE_EQ(rows.value(6, kLedger.S_num).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(rows.value(8, kLedger.S_Money).toDouble(), 6000);
+    EXPECT_DOUBLE_EQ(rows.value(8, kLedger.s_price).toDouble(), 4000);
 }
 
 TEST_F(StockTest, SummaryReconcilesForEveryProductAndFigure)
@@ -291,24 +299,25 @@ TEST_F(StockTest, SummaryReconcilesForEveryProductAndFigure)
     const RowSet rows = reports().summary(period(from, to));
     ASSERT_EQ(rows.rowCount(), 3); // every product, also one without movements
     const int lw = rowOf(rows, "LW-18");
-    EXPECT_DOUBLE_EQ(rows.value(lw, "StartNum").toDouble(), 10);
-    EXPECT_DOUBLE_EQ(rows.value(lw, "inNum").toDouble(), 7);
-    EXPECT_DOUBLE_EQ(rows.value(lw, "outnum").toDouble(), 4);
-    EXPECT_DOUBLE_EQ(rows.value(lw, "outprice").toDouble(), 23);
-    EXPECT_DOUBLE_EQ(rows.value(lw, "endNum").toDouble(), 13);
+    EXPECT_DOUBLE_EQ(rows.value(lw, kSummary.StartNum).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(rows.value(lw, kSummary.inNum).toDouble(), 7);
+    EXPECT_DOUBLE_EQ(rows.value(lw, kSummary.outnum).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(rows.value(lw, kSummary.outprice).toDouble(), 23);
+    EXPECT_DOUBLE_EQ(rows.value(lw, kSummary.endNum).toDouble(), 13);
     for (int r = 0; r < rows.rowCount(); ++r) {
-        if (rows.value(r, "StartNum").isNull()) {
-            EXPECT_EQ(rows.value(r, 0).toString(), "KONG");
+        if (rows.value(r, kSummary.StartNum).isNull()) {
+            EXPECT_EQ(rows.value(r, kSummary.goodscode).toString(), "KONG");
             continue;
         }
-        for (const auto &[start, in, out, end] : {std::array{"StartNum", "inNum", "outnum", "endNum"},
-                                                  std::array{"StartWeight", "inweight", "outweight", "endweight"},
-                                                  std::array{"stratprice", "inprice", "outprice", "endprice"}})
+        const auto &c = kSummary;
+        for (const auto &[start, in, out, end] : {std::array{c.StartNum, c.inNum, c.outnum, c.endNum},
+                                                  std::array{c.StartWeight, c.inweight, c.outweight, c.endweight},
+                                                  std::array{c.stratprice, c.inprice, c.outprice, c.endprice}})
             EXPECT_NEAR(rows.value(r, start).toDouble() + rows.value(r, in).toDouble() - rows.value(r, out).toDouble(),
                         rows.value(r, end).toDouble(), 1e-9)
-                << rows.value(r, 0).toString().toStdString() << " " << end;
+                << rows.value(r, c.goodscode).toString().toStdString() << " " << end.key().toStdString();
     }
-    EXPECT_DOUBLE_EQ(rows.value(rowOf(rows, "YG-20"), "S_Aveprice").toDouble(), 4000);
+    EXPECT_DOUBLE_EQ(rows.value(rowOf(rows, "YG-20"), kSummary.S_Aveprice).toDouble(), 4000);
 }
 
 TEST_F(StockTest, ByWarehouseTotalsAreTheSumOfTheWarehousesAcrossATransfer)
@@ -323,17 +332,22 @@ TEST_F(StockTest, ByWarehouseTotalsAreTheSumOfTheWarehousesAcrossATransfer)
     const WarehouseStock after = reports().byWarehouse(asOf(kDay));
 
     EXPECT_EQ(after.warehouses, QStringList({"一号库", "二号库", "空库"}));
-    ASSERT_EQ(after.columns.size(), 7 + 9 + 2); // then the two averages
-    EXPECT_EQ(after.columns.at(7).title, "一号库|数量");
-    EXPECT_EQ(after.columns.at(15).field, "s3.S_Price");
-    for (const char *total : {"T_Number", "T_Price"})
+    const QList<GridColumn> shown = GridDefaults::shownColumns(*after.rows.declaration());
+    ASSERT_EQ(shown.size(), 7 + 9 + 2); // then the two averages
+    EXPECT_EQ(shown.at(7).title, "一号库|数量");
+    EXPECT_EQ(shown.at(15).field, "空库|金额");
+    for (const Column &total : {kByWarehouse.T_Number, kByWarehouse.T_Price})
         EXPECT_DOUBLE_EQ(after.rows.value(0, total).toDouble(), before.rows.value(0, total).toDouble());
-    EXPECT_DOUBLE_EQ(after.rows.value(0, "T_Number").toDouble(), 12);
-    EXPECT_DOUBLE_EQ(after.rows.value(0, "s1.S_Number").toDouble(), 6);
-    EXPECT_DOUBLE_EQ(after.rows.value(0, "s2.S_Number").toDouble(), 6);
-    EXPECT_DOUBLE_EQ(after.rows.value(0, "s1.S_Price").toDouble() + after.rows.value(0, "s2.S_Price").toDouble(),
-                     after.rows.value(0, "T_Price").toDouble());
-    EXPECT_TRUE(after.rows.value(0, "s3.S_Number").isNull());
+    EXPECT_DOUBLE_EQ(after.rows.value(0, kByWarehouse.T_Number).toDouble(), 12);
+    const auto group = [](const char *warehouse, const Column &column) {
+        return WarehouseGroupColumns::keyOf(QString::fromUtf8(warehouse), column);
+    };
+    EXPECT_DOUBLE_EQ(after.rows.value(0, group("一号库", kGroup.S_Number)).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(after.rows.value(0, group("二号库", kGroup.S_Number)).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(after.rows.value(0, group("一号库", kGroup.S_Price)).toDouble()
+                         + after.rows.value(0, group("二号库", kGroup.S_Price)).toDouble(),
+                     after.rows.value(0, kByWarehouse.T_Price).toDouble());
+    EXPECT_TRUE(after.rows.value(0, group("空库", kGroup.S_Number)).isNull());
 }
 
 // The figures read the lines' copies of their bill's date and warehouses: every change of those
@@ -348,13 +362,13 @@ TEST_F(StockTest, EditsOfABillAndWarehouseRenamesReachTheFigures)
     receipt.header.addDate = kDay.addDays(1);
     receipt.header.depotName = "二号库";
     BillActions(db(), 2, 3).save(receipt, false);
-    const auto stock = [&](const QDate &date, const char *column) {
+    const auto stock = [&](const QDate &date, const QString &column) {
         const RowSet rows = reports().byWarehouse(asOf(date)).rows;
         return rows.isEmpty() ? 0.0 : rows.value(0, column).toDouble();
     };
-    EXPECT_DOUBLE_EQ(stock(kDay, "T_Number"), 0);
-    EXPECT_DOUBLE_EQ(stock(kDay, "s1.S_Number"), -4);
-    EXPECT_DOUBLE_EQ(stock(kDay.addDays(1), "s2.S_Number"), 14);
+    EXPECT_DOUBLE_EQ(stock(kDay, kByWarehouse.T_Number.key()), 0);
+    EXPECT_DOUBLE_EQ(stock(kDay, WarehouseGroupColumns::keyOf("一号库", kGroup.S_Number)), -4);
+    EXPECT_DOUBLE_EQ(stock(kDay.addDays(1), WarehouseGroupColumns::keyOf("二号库", kGroup.S_Number)), 14);
 
     Warehouses(db()).rename("二号库", "三号库");
     Warehouses(db()).rename("一号库", "四号库");
@@ -362,7 +376,7 @@ TEST_F(StockTest, EditsOfABillAndWarehouseRenamesReachTheFigures)
     for (const auto &[warehouse, expected] : {std::pair{"三号库", 14.0}, {"四号库", -4.0}, {"二号库", 0.0}}) {
         f.warehouse = warehouse;
         const RowSet rows = reports().stockQuery(f);
-        EXPECT_DOUBLE_EQ(rows.isEmpty() ? 0.0 : rows.value(0, "depotnum").toDouble(), expected) << warehouse;
+        EXPECT_DOUBLE_EQ(rows.isEmpty() ? 0.0 : rows.value(0, kQuery.depotnum).toDouble(), expected) << warehouse;
     }
 }
 
@@ -409,13 +423,13 @@ TEST_F(StockTest, ApostrophesInEveryFilterAreSearchedForAsTyped)
     f.grade = odd;
     f.location = odd;
     f.quickCode = "'s";
-    EXPECT_DOUBLE_EQ(reports().stockQuery(f).value(0, "depotnum").toDouble(), 10);
-    EXPECT_DOUBLE_EQ(reports(CostMethod::Fifo).stockQuery(f).value(0, "depotnum").toDouble(), 10);
-    EXPECT_DOUBLE_EQ(reports().alarm(f).value(0, "depotnum").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(reports().stockQuery(f).value(0, kQuery.depotnum).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(reports(CostMethod::Fifo).stockQuery(f).value(0, kQuery.depotnum).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(reports().alarm(f).value(0, kAlarm.depotnum).toDouble(), 10);
     f.code = "LW";
-    EXPECT_DOUBLE_EQ(reports().ledger(f).value(1, "S_num").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(reports().ledger(f).value(1, kLedger.S_num).toDouble(), 10);
     EXPECT_DOUBLE_EQ(reports().summary(f).value(rowOf(reports().summary(f), "LW-18"), "inNum").toDouble(), 10);
-    EXPECT_DOUBLE_EQ(reports().byWarehouse(f).rows.value(0, "T_Number").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(reports().byWarehouse(f).rows.value(0, kByWarehouse.T_Number).toDouble(), 10);
     f.code = "O'N";
     f.grade.clear();
     f.name.clear();
@@ -441,22 +455,22 @@ TEST_F(StockTest, MixedPricingBasesAverageByWeightAndByCount)
     for (const CostMethod method : {CostMethod::MovingAverage, CostMethod::Fifo}) {
         const RowSet rows = reports(method).stockQuery(asOf(kDay));
         ASSERT_EQ(rows.rowCount(), 1);
-        EXPECT_DOUBLE_EQ(rows.value(0, "depotnum").toDouble(), 250);
-        EXPECT_DOUBLE_EQ(rows.value(0, "depotweight").toDouble(), 25);
-        EXPECT_DOUBLE_EQ(rows.value(0, "depotmoney").toDouble(), 100000);
-        EXPECT_DOUBLE_EQ(rows.value(0, "avgprice").toDouble(), 4000);
-        EXPECT_DOUBLE_EQ(rows.value(0, "avgnumprice").toDouble(), 400);
+        EXPECT_DOUBLE_EQ(rows.value(0, kQuery.depotnum).toDouble(), 250);
+        EXPECT_DOUBLE_EQ(rows.value(0, kQuery.depotweight).toDouble(), 25);
+        EXPECT_DOUBLE_EQ(rows.value(0, kQuery.depotmoney).toDouble(), 100000);
+        EXPECT_DOUBLE_EQ(rows.value(0, kQuery.avgprice).toDouble(), 4000);
+        EXPECT_DOUBLE_EQ(rows.value(0, kQuery.avgnumprice).toDouble(), 400);
     }
     const RowSet summary = reports().summary(period(kDay, kDay));
-    EXPECT_DOUBLE_EQ(summary.value(rowOf(summary, "LW-18"), "S_Aveprice").toDouble(), 4000);
-    EXPECT_DOUBLE_EQ(summary.value(rowOf(summary, "LW-18"), "avgnumprice").toDouble(), 400);
+    EXPECT_DOUBLE_EQ(summary.value(rowOf(summary, "LW-18"), kSummary.S_Aveprice).toDouble(), 4000);
+    EXPECT_DOUBLE_EQ(summary.value(rowOf(summary, "LW-18"), kSummary.avgnumprice).toDouble(), 400);
     const RowSet byDepot = reports().byWarehouse(asOf(kDay)).rows;
-    EXPECT_DOUBLE_EQ(byDepot.value(0, "avgprice").toDouble(), 4000);
-    EXPECT_DOUBLE_EQ(byDepot.value(0, "avgnumprice").toDouble(), 400);
+    EXPECT_DOUBLE_EQ(byDepot.value(0, kByWarehouse.avgprice).toDouble(), 4000);
+    EXPECT_DOUBLE_EQ(byDepot.value(0, kByWarehouse.avgnumprice).toDouble(), 400);
     // without weight the average is per piece
     bill(BillTypes::PurchaseReceipt, kDay, {weighed("YG-20", 4, 0, 0)});
     db().exec("UPDATE T_BillDetail SET Cjtype = '数量', cbprice = 30 WHERE GoodsCode = 'YG-20'");
-    EXPECT_DOUBLE_EQ(reports().stockQuery(asOf(kDay)).value(1, "avgprice").toDouble(), 30);
+    EXPECT_DOUBLE_EQ(reports().stockQuery(asOf(kDay)).value(1, kQuery.avgprice).toDouble(), 30);
 }
 
 // A month with opening stock, purchases, a sale priced per piece, a return and a transfer: at cost,
@@ -488,19 +502,19 @@ TEST_F(StockTest, LedgerRowsAddUpToTheClosingRow)
     const RowSet rows = reports().ledger(period(from, to));
     ASSERT_EQ(rows.rowCount(), 8);
     // the two sides of the transfer share a date and a line: their order is the warehouses'
-    const bool inFirst = rows.value(5, "S_num").toDouble() < 0;
+    const bool inFirst = rows.value(5, kLedger.S_num).toDouble() < 0;
     for (int r = 0; r < 7; ++r) {
         const Expected &e = all[inFirst && (r == 4 || r == 5) ? 9 - r : r];
-        EXPECT_DOUBLE_EQ(rows.value(r, "S_num").toDouble(), e.number) << r;
-        EXPECT_DOUBLE_EQ(rows.value(r, "s_weight").toDouble(), e.weight) << r;
-        EXPECT_DOUBLE_EQ(rows.value(r, "S_Money").toDouble(), e.value) << r;
-        EXPECT_DOUBLE_EQ(rows.value(r, "s_price").toDouble(), e.cost) << r;
-        if (rows.value(r, "rank").toInt() == 1) {
-            EXPECT_DOUBLE_EQ(rows.value(r, "price").toDouble(), e.price) << r;
-            EXPECT_DOUBLE_EQ(rows.value(r, "money").toDouble(), e.money) << r;
+        EXPECT_DOUBLE_EQ(rows.value(r, kLedger.S_num).toDouble(), e.number) << r;
+        EXPECT_DOUBLE_EQ(rows.value(r, kLedger.s_weight).toDouble(), e.weight) << r;
+        EXPECT_DOUBLE_EQ(rows.value(r, kLedger.S_Money).toDouble(), e.value) << r;
+        EXPECT_DOUBLE_EQ(rows.value(r, kLedger.s_price).toDouble(), e.cost) << r;
+        if (rows.value(r, kLedger.rank).toInt() == 1) {
+            EXPECT_DOUBLE_EQ(rows.value(r, kLedger.price).toDouble(), e.price) << r;
+            EXPECT_DOUBLE_EQ(rows.value(r, kLedger.money).toDouble(), e.money) << r;
         }
     }
-    EXPECT_DOUBLE_EQ(rows.value(6, "avgnumprice").toDouble(), 2000);
+    EXPECT_DOUBLE_EQ(rows.value(6, kLedger.avgnumprice).toDouble(), 2000);
 
     // whatever the warehouse: every figure of the rows adds up
     for (const QString &depot : {QString(), QStringLiteral("一号库"), QStringLiteral("二号库")}) {
@@ -509,12 +523,12 @@ TEST_F(StockTest, LedgerRowsAddUpToTheClosingRow)
         const RowSet ledger = reports().ledger(f);
         double sums[3] = {};
         for (int r = 0; r < ledger.rowCount(); ++r) {
-            const int rank = ledger.value(r, "rank").toInt();
+            const int rank = ledger.value(r, kLedger.rank).toInt();
             int i = 0;
-            for (const char *column : {"S_num", "s_weight", "S_Money"}) {
+            for (const Column &column : {kLedger.S_num, kLedger.s_weight, kLedger.S_Money}) {
                 const double v = ledger.value(r, column).toDouble();
                 if (rank == 2)
-                    EXPECT_NEAR(sums[i], v, 1e-6) << depot.toStdString() << " " << column;
+                    EXPECT_NEAR(sums[i], v, 1e-6) << depot.toStdString() << " " << column.key().toStdString();
                 else if (rank < 2)
                     sums[i] += v;
                 ++i;
@@ -524,7 +538,7 @@ TEST_F(StockTest, LedgerRowsAddUpToTheClosingRow)
     StockFilter second = period(from, to);
     second.warehouse = "二号库";
     const RowSet received = reports().ledger(second);
-    EXPECT_DOUBLE_EQ(received.value(2, "S_Money").toDouble(), 40000);
+    EXPECT_DOUBLE_EQ(received.value(2, kLedger.S_Money).toDouble(), 40000);
 }
 
 // Over all warehouses a transfer moves layers without being a new one: the company's value stays
@@ -542,8 +556,8 @@ TEST_F(StockTest, FifoCountsATransferOnceOverAllWarehouses)
         f.warehouse = depot;
         const RowSet rows = reports(CostMethod::Fifo).stockQuery(f);
         ASSERT_EQ(rows.rowCount(), 1) << depot;
-        EXPECT_DOUBLE_EQ(rows.value(0, "depotnum").toDouble(), number) << depot;
-        EXPECT_DOUBLE_EQ(rows.value(0, "depotmoney").toDouble(), value) << depot;
+        EXPECT_DOUBLE_EQ(rows.value(0, kQuery.depotnum).toDouble(), number) << depot;
+        EXPECT_DOUBLE_EQ(rows.value(0, kQuery.depotmoney).toDouble(), value) << depot;
     }
 }
 
@@ -723,19 +737,19 @@ TEST_F(StockTest, StockQueryEqualsAPlainComputationFromTheLines)
                     + (method == CostMethod::Fifo ? " FIFO" : " average");
                 ASSERT_EQ(rows.rowCount(), expected.size()) << where;
                 for (int r = 0; r < rows.rowCount(); ++r) {
-                    const QString code = rows.value(r, "Goodscode").toString();
+                    const QString code = rows.value(r, kQuery.Goodscode).toString();
                     ASSERT_TRUE(expected.contains(code)) << where << " " << code.toStdString();
                     const PlainStock &e = expected[code];
-                    const auto near = [&](const char *column, double value) {
+                    const auto near = [&](const Column &column, double value) {
                         EXPECT_NEAR(rows.value(r, column).toDouble(), value, 1e-6 * std::max(1.0, std::abs(value)))
-                            << where << " " << code.toStdString() << " " << column;
+                            << where << " " << code.toStdString() << " " << column.key().toStdString();
                     };
-                    near("depotnum", e.number);
-                    near("depotweight", e.weight);
-                    near("depotmoney", e.value);
-                    near("avgprice", std::abs(e.weight) > 1e-9 ? e.value / e.weight
+                    near(kQuery.depotnum, e.number);
+                    near(kQuery.depotweight, e.weight);
+                    near(kQuery.depotmoney, e.value);
+                    near(kQuery.avgprice, std::abs(e.weight) > 1e-9 ? e.value / e.weight
                                                               : (std::abs(e.number) > 1e-9 ? e.value / e.number : 0));
-                    near("avgnumprice", std::abs(e.number) > 1e-9 ? e.value / e.number : 0);
+                    near(kQuery.avgnumprice, std::abs(e.number) > 1e-9 ? e.value / e.number : 0);
                 }
             }
         }

@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
-#include "users/AuthorityItems.h"
-#include "users/AuthorityLoader.h"
-#include "users/GovernedEntries.h"
+#include "core/users/AuthorityItems.h"
+#include "core/users/AuthorityLoader.h"
+#include "core/users/GovernedEntries.h"
 
 #include <QSet>
 

@@ -1,11 +1,11 @@
 #include "TestDatabase.h"
 
-#include "app/DisplayWidth.h"
-#include "data/ConfigIni.h"
-#include "users/LoginService.h"
-#include "users/OperatorAccounts.h"
-#include "users/PasswordChange.h"
-#include "users/PasswordHash.h"
+#include "core/app/DisplayWidth.h"
+#include "core/data/ConfigIni.h"
+#include "core/users/LoginService.h"
+#include "core/users/OperatorAccounts.h"
+#include "core/users/PasswordChange.h"
+#include "core/users/PasswordHash.h"
 
 #include <QTemporaryDir>
 

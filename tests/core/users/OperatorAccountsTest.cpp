@@ -1,11 +1,12 @@
 #include "TestDatabase.h"
 
-#include "data/DbError.h"
-#include "users/AuthorityLoader.h"
-#include "users/AuthorityTree.h"
-#include "users/LoginService.h"
-#include "users/OperationLog.h"
-#include "users/OperatorAccounts.h"
+#include "core/data/DbError.h"
+#include "core/users/AuthorityItems.h"
+#include "core/users/AuthorityLoader.h"
+#include "core/users/AuthorityTree.h"
+#include "core/users/LoginService.h"
+#include "core/users/OperationLog.h"
+#include "core/users/OperatorAccounts.h"
 
 using namespace kesvar;
 
@@ -94,7 +95,7 @@ TEST_F(OperatorAccountsTest, NameIsStoredTrimmedSoTheLoginFindsItsRows)
     EXPECT_TRUE(LoginService(db()).login(QStringLiteral("王五"), QStringLiteral("pw")).accepted());
     const AuthorityFlags flags = AuthorityLoader(db()).load(QStringLiteral("王五"));
     EXPECT_TRUE(flags.isAllowed(2));
-    EXPECT_FALSE(flags.isAllowed(36)); // operator management is not for ordinary users
+    EXPECT_FALSE(flags.isAllowed(AuthorityItems::rowOf(QStringLiteral("1601")))); // operator management is not for ordinary users
 }
 
 TEST_F(OperatorAccountsTest, RefusalsCarryTheEditorsMessages)
@@ -110,7 +111,7 @@ TEST_F(OperatorAccountsTest, UncheckingAChildStoresItAndMarksItsGroupPartly)
 {
     const int id = add(QStringLiteral("周八"), QStringLiteral("超级管理员"));
     AuthorityTree tree = accounts().operatorAuthority(id);
-    ASSERT_EQ(tree.nodes().size(), qsizetype(AuthorityItems::Count));
+    ASSERT_EQ(tree.nodes().size(), size_t(AuthorityItems::Count));
     tree.setChecked(tree.indexOf(QStringLiteral("1003")), false);
     accounts().update(id, {QStringLiteral("周八"), {}, QStringLiteral("超级管理员"), {}}, tree);
 
@@ -139,7 +140,7 @@ TEST_F(OperatorAccountsTest, ChangingTheRoleStoresTheTemplatesStatesAndKeepsTheP
     const RowSet user = accounts().operatorRow(id);
     EXPECT_EQ(user.value(0, QStringLiteral("PartName")).toString(), QStringLiteral("普通用户"));
     EXPECT_EQ(user.value(0, QStringLiteral("Permit")).toInt(), 1);
-    EXPECT_FALSE(AuthorityLoader(db()).load(QStringLiteral("吴九")).isAllowed(36));
+    EXPECT_FALSE(AuthorityLoader(db()).load(QStringLiteral("吴九")).isAllowed(AuthorityItems::rowOf(QStringLiteral("1601"))));
 
     accounts().update(id, {QStringLiteral("吴九"), QStringLiteral("new"), QStringLiteral("普通用户"), {}},
                       accounts().operatorAuthority(id));

@@ -1,18 +1,18 @@
 #include "ModalCatcher.h"
 #include "TestDatabase.h"
 
-#include "accounts/AccountColumns.h"
-#include "accounts/AccountTotals.h"
-#include "accounts/PaymentStore.h"
-#include "accounts/TFrm_Ageing.h"
-#include "accounts/TFrm_Balances.h"
-#include "accounts/TFrm_Payment.h"
-#include "accounts/TFrm_Statement.h"
-#include "app/Session.h"
-#include "app/TFrm_Main.h"
-#include "grid/DataGrid.h"
-#include "maintenance/DemoCompany.h"
-#include "maintenance/Options.h"
+#include "core/accounts/AccountColumns.h"
+#include "core/accounts/AccountTotals.h"
+#include "core/accounts/PaymentStore.h"
+#include "core/app/Session.h"
+#include "core/maintenance/DemoCompany.h"
+#include "core/maintenance/Options.h"
+#include "gui/accounts/TFrm_Ageing.h"
+#include "gui/accounts/TFrm_Balances.h"
+#include "gui/accounts/TFrm_Payment.h"
+#include "gui/accounts/TFrm_Statement.h"
+#include "gui/app/TFrm_Main.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,8 +36,9 @@ protected:
         DemoCompany(*m_db).fill();
         m_session.db = m_db.get();
         m_session.options = Options(*m_db).load();
-        m_session.authority = AuthorityFlags::everything();
         m_main = std::make_unique<TFrm_Main>(m_session);
+        // the main window loads the (absent) operator's authority; these tests may do everything
+        m_session.authority = AuthorityFlags::everything();
     }
 
     template<typename W>

@@ -1,18 +1,19 @@
 #include "ModalCatcher.h"
 #include "TestDatabase.h"
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "app/TFrm_Main.h"
-#include "app/TFrm_mainchild.h"
-#include "bills/BillEntry.h"
-#include "bills/BillTypes.h"
-#include "bills/TFrm_AddBill.h"
-#include "masterdata/TFrm_AddGoods.h"
-#include "masterdata/TFrm_Goods.h"
-#include "users/AuthorityItems.h"
-#include "users/GovernedEntries.h"
-#include "users/PasswordHash.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/bills/BillEntry.h"
+#include "core/bills/BillTypes.h"
+#include "core/maintenance/Options.h"
+#include "core/users/AuthorityItems.h"
+#include "core/users/GovernedEntries.h"
+#include "core/users/PasswordHash.h"
+#include "gui/app/TFrm_Main.h"
+#include "gui/app/TFrm_mainchild.h"
+#include "gui/bills/TFrm_AddBill.h"
+#include "gui/masterdata/TFrm_AddGoods.h"
+#include "gui/masterdata/TFrm_Goods.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -117,14 +118,15 @@ protected:
 
 TEST_F(MainWindowTest, ShowingTheMainWindowOpensTheChartAndTheCaptionFromTheOptions)
 {
-    EXPECT_EQ(m_main->openWindows(), QStringList{QStringLiteral("Frm_mainchild")});
+    // the dashboard beside the chart, the chart in front as the options say by default
+    EXPECT_EQ(m_main->openWindows(), (QStringList{QStringLiteral("Frm_Dashboard"), QStringLiteral("Frm_mainchild")}));
     EXPECT_EQ(currentTabText(), QStringLiteral("导航条"));
     EXPECT_EQ(m_main->windowTitle(), m_session.options.softName + m_session.options.version);
     EXPECT_FALSE(m_main->windowTitle().isEmpty());
     EXPECT_EQ(m_main->statusPanelText(2), QStringLiteral("移动加权平均"));
 
     entry("Menu_Navigate")->trigger(); // the chart is open: brought to the front, not opened again
-    EXPECT_EQ(tabs()->count(), 1);
+    EXPECT_EQ(tabs()->count(), 2);
 }
 
 TEST_F(MainWindowTest, ChoosingTheStockQueryTwiceKeepsOneWindowAndOneTab)
@@ -134,9 +136,10 @@ TEST_F(MainWindowTest, ChoosingTheStockQueryTwiceKeepsOneWindowAndOneTab)
     EXPECT_EQ(activeName(), QStringLiteral("Frm_mainchild"));
     toolButton("TB_ViewDepot")->click();
 
-    EXPECT_EQ(tabs()->count(), 2);
-    EXPECT_EQ(m_main->findChild<QMdiArea *>()->subWindowList().size(), 2);
-    EXPECT_EQ(m_main->openWindows(), (QStringList{QStringLiteral("Frm_mainchild"), QStringLiteral("Frm_R_ViewDepot")}));
+    EXPECT_EQ(tabs()->count(), 3);
+    EXPECT_EQ(m_main->findChild<QMdiArea *>()->subWindowList().size(), 3);
+    EXPECT_EQ(m_main->openWindows(), (QStringList{QStringLiteral("Frm_Dashboard"), QStringLiteral("Frm_mainchild"),
+                                                  QStringLiteral("Frm_R_ViewDepot")}));
     EXPECT_EQ(activeName(), QStringLiteral("Frm_R_ViewDepot"));
     EXPECT_EQ(currentTabText(), QStringLiteral("库存查询"));
 }
@@ -152,7 +155,7 @@ TEST_F(MainWindowTest, ClosingTheActiveWindowActivatesTheOneActivatedBeforeIt)
     m_main->findChild<QAction *>(QStringLiteral("N68"))->trigger(); // tab menu "关闭"
     EXPECT_EQ(activeName(), QStringLiteral("Frm_DepotDetail")) << "the most recently activated, not the neighbour";
     EXPECT_EQ(currentTabText(), QStringLiteral("库存台账"));
-    EXPECT_EQ(tabs()->count(), 3);
+    EXPECT_EQ(tabs()->count(), 4);
 
     // activating through the menu after other tab clicks selects that window's own tab
     clickTab(QStringLiteral("导航条"));
@@ -162,6 +165,7 @@ TEST_F(MainWindowTest, ClosingTheActiveWindowActivatesTheOneActivatedBeforeIt)
 
     m_main->findChild<QAction *>(QStringLiteral("N68"))->trigger();
     EXPECT_EQ(activeName(), QStringLiteral("Frm_mainchild"));
+    m_main->findChild<QAction *>(QStringLiteral("N68"))->trigger();
     m_main->findChild<QAction *>(QStringLiteral("N68"))->trigger();
     m_main->findChild<QAction *>(QStringLiteral("N68"))->trigger();
     EXPECT_TRUE(m_main->openWindows().isEmpty());
@@ -204,9 +208,25 @@ TEST_F(MainWindowTest, ReloginClosesEveryChildWindowEvenWhenCancelled)
     entry("Menu_Relogin")->trigger();
     EXPECT_EQ(m_session.operatorName, QStringLiteral("张三"));
     EXPECT_EQ(m_main->statusPanelText(0), QStringLiteral(" 当前操作员: 张三"));
-    // The new operator starts at the navigation chart, as after the first login.
-    EXPECT_EQ(tabs()->count(), 1);
+    // The new operator starts at the navigation chart beside the dashboard, as after the first login.
+    EXPECT_EQ(tabs()->count(), 2);
+    EXPECT_EQ(currentTabText(), QStringLiteral("导航条"));
     EXPECT_TRUE(chart());
+}
+
+TEST_F(MainWindowTest, TheOptionsPutTheDashboardInFrontAndItsAuthorityDecidesWhetherItOpens)
+{
+    m_session.options.frontWindow = SoftInfo::FrontDashboard;
+    m_main->setLoginPrompt([](TFrm_Main &) { return QStringLiteral("Admin"); });
+    entry("Menu_Relogin")->trigger();
+    EXPECT_EQ(currentTabText(), QStringLiteral("经营概况"));
+    EXPECT_EQ(activeName(), QStringLiteral("Frm_Dashboard"));
+
+    addOperator(QStringLiteral("王五"), {AuthorityItems::rowOf(QStringLiteral("1506"))});
+    m_main->setLoginPrompt([](TFrm_Main &) { return QStringLiteral("王五"); });
+    entry("Menu_Relogin")->trigger();
+    EXPECT_FALSE(entry("Menu_Dashboard")->isEnabled());
+    EXPECT_EQ(m_main->openWindows(), QStringList{QStringLiteral("Frm_mainchild")});
 }
 
 TEST_F(MainWindowTest, WithoutRow24TheStockQueryIsGreyedInMenuToolbarAndChart)
@@ -334,15 +354,16 @@ TEST_F(MainWindowTest, MenusHaveTheirCaptionsInOrder)
          {"钢材资料", "往来单位信息", "仓库信息", "-", "数量单位", "业务员", "收款方式", "运输方式", "钢种", "发票类型", "材质",
           "产地", "-", "公司信息"}},
         {menus[2]->menu(),
-         {"采购入库", "采购退货", "-", "销售出库", "销售退货", "-", "其他出库", "其他入库", "-", "仓库调拨", "仓库盘点"}},
+         {"采购入库", "采购退货", "-", "销售出库", "销售退货", "-", "其他出库", "其他入库", "-", "仓库调拨", "仓库盘点", "-", "收付款单"}},
         {menus[3]->menu(), {"单据查询", "查看钢材库存", "库存报警", "库存台账", "库存汇总", "分仓库存"}},
         {menus[4]->menu(),
-         {"汇总统计表-往来单位", "汇总统计表-钢材", "汇总统计表-业务员", "-", "通用业务明细表", "钢材销售排行"}},
+         {"汇总统计表-往来单位", "汇总统计表-钢材", "汇总统计表-业务员", "-", "通用业务明细表", "钢材销售排行", "-", "往来余额", "往来对账单",
+          "应收账龄"}},
         {m_main->findChild<QMenu *>(QStringLiteral("Sub_CountCust")), summaries},
         {m_main->findChild<QMenu *>(QStringLiteral("Sub_CountGoods")), summaries},
         {m_main->findChild<QMenu *>(QStringLiteral("Sub_UserCount")), summaries},
         {m_main->findChild<QMenu *>(QStringLiteral("Sub_BillDetail")), {"采购业务明细", "销售业务明细", "全部业务明细"}},
-        {menus[5]->menu(), {"导航"}},
+        {menus[5]->menu(), {"导航", "经营概况"}},
         {menus[6]->menu(), {"帮助文档", "-", "给作者写信", "技术支持网站", "-", "关于我们"}},
     };
     for (const auto &[menu, items] : expected) {
@@ -385,17 +406,19 @@ TEST_F(MainWindowTest, EveryBillEntryHandsOverItsTypeAndDirection)
 {
     struct Case
     {
-        const char *menuEntry, *chartButton, *type, *direction;
+        const char *menuEntry, *chartButton, *type, *direction, *caption;
     };
     const Case cases[] = {
-        {"Menu_Bill_CR", "fcImageBtn9", "采购入库", "入库"},  {"Menu_Bill_CT", "fcImageBtn10", "采购退货", "出库"},
-        {"Menu_Bill_XC", "fcImageBtn6", "销售出库", "出库"},  {"Menu_Bill_XT", "fcImageBtn7", "销售退货", "入库"},
-        {"Menu_Bill_QR", "fcImageBtn11", "其它入库", "入库"}, {"Menu_Bill_QC", "fcImageBtn8", "其它出库", "出库"},
-        {"Menu_Bill_DB", "fcImageBtn39", "仓库调拨", "出库"}, {"Menu_Bill_PD", "fcImageBtn19", "仓库盘点", "入库"},
+        {"Menu_Bill_CR", "fcImageBtn9", "采购入库", "入库", "采购入库"},  {"Menu_Bill_CT", "fcImageBtn10", "采购退货", "出库", "采购退货"},
+        {"Menu_Bill_XC", "fcImageBtn6", "销售出库", "出库", "销售出库"},  {"Menu_Bill_XT", "fcImageBtn7", "销售退货", "入库", "销售退货"},
+        {"Menu_Bill_QR", "fcImageBtn11", "其它入库", "入库", "其他入库"}, {"Menu_Bill_QC", "fcImageBtn8", "其它出库", "出库", "其他出库"},
+        {"Menu_Bill_DB", "fcImageBtn39", "仓库调拨", "出库", "仓库调拨"}, {"Menu_Bill_PD", "fcImageBtn19", "仓库盘点", "入库", "仓库盘点"},
     };
     chart()->showPage(2);
     for (const Case &c : cases) {
         m_opened.clear();
+        // the menu says "其他" where the type name says "其它"
+        EXPECT_EQ(entry(c.menuEntry)->text(), QString::fromUtf8(c.caption)) << c.menuEntry;
         entry(c.menuEntry)->trigger();
         chart()->button(QString::fromLatin1(c.chartButton))->click();
         const QStringList pair{QString::fromUtf8(c.type), QString::fromUtf8(c.direction)};

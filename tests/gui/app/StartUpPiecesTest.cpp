@@ -1,12 +1,12 @@
 #include "ModalCatcher.h"
 
-#include "app/AppHome.h"
-#include "app/DataFolder.h"
-#include "app/DatabaseSettingsDialog.h"
-#include "app/HelpLinks.h"
-#include "app/StartUp.h"
-#include "app/TFrm_Splash.h"
-#include "data/Database.h"
+#include "core/app/AppHome.h"
+#include "core/app/DataFolder.h"
+#include "core/data/Database.h"
+#include "gui/app/DatabaseSettingsDialog.h"
+#include "gui/app/HelpLinks.h"
+#include "gui/app/StartUp.h"
+#include "gui/app/TFrm_Splash.h"
 
 #include <QComboBox>
 #include <QDir>

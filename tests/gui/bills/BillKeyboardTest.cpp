@@ -1,12 +1,12 @@
 #include "BillWindowFixture.h"
 
-#include "app/Session.h"
-#include "bills/BillEntry.h"
-#include "bills/BillStore.h"
-#include "bills/BillTypes.h"
-#include "bills/TFrm_AddBill.h"
-#include "grid/DataGrid.h"
-#include "users/GovernedEntries.h"
+#include "core/app/Session.h"
+#include "core/bills/BillEntry.h"
+#include "core/bills/BillStore.h"
+#include "core/bills/BillTypes.h"
+#include "core/users/GovernedEntries.h"
+#include "gui/bills/TFrm_AddBill.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,7 +86,7 @@ protected:
             m_pickerOpenedWith << typed;
             return QList<BillProduct>();
         };
-        BillCommandActions shared;
+        SharedActions shared;
         shared.print = m_print = new QAction(window.get());
         QObject::connect(m_print, &QAction::triggered, [this] { ++m_printed; });
         window->bindCommands(shared);

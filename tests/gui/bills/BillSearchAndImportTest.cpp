@@ -1,12 +1,12 @@
-#include "TestDatabase.h"
+#include "SessionFixture.h"
 
-#include "app/Session.h"
-#include "bills/BillSearch.h"
-#include "bills/BillTypes.h"
-#include "bills/TFrm_AddBill.h"
-#include "bills/TFrm_AllBill.h"
-#include "grid/DataGrid.h"
-#include "maintenance/DemoCompany.h"
+#include "core/app/Session.h"
+#include "core/bills/BillSearch.h"
+#include "core/bills/BillTypes.h"
+#include "core/maintenance/DemoCompany.h"
+#include "gui/bills/TFrm_AddBill.h"
+#include "gui/bills/TFrm_AllBill.h"
+#include "gui/grid/DataGrid.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -17,23 +17,19 @@ using namespace kesvar::gui;
 
 namespace {
 
-class DemoWindowsTest : public ::testing::Test
+class DemoWindowsTest : public test::SessionFixture
 {
 protected:
     void SetUp() override
     {
-        m_db = m_testDb.open();
+        SessionFixture::SetUp();
         DemoCompany(*m_db).fill();
-        m_session.db = m_db.get();
         m_session.options.dotPrice = 2;
         m_session.options.dotNum = 3;
         m_session.operatorName = QStringLiteral("Admin");
         m_session.authority = AuthorityFlags::everything();
     }
 
-    test::TestDatabase m_testDb;
-    std::unique_ptr<Database> m_db;
-    Session m_session;
     QStringList m_messages;
 };
 

@@ -1,24 +1,17 @@
 #pragma once
 
-#include "TestDatabase.h"
-
-#include "app/Session.h"
-#include "data/Database.h"
-
-#include <gtest/gtest.h>
-#include <memory>
+#include "SessionFixture.h"
 
 namespace kesvar::test {
 
 // A session for the bill window over a fresh database with two warehouses and three products
 // (JG-50 without a ratio); each test adds the partners it needs.
-class BillWindowFixture : public ::testing::Test
+class BillWindowFixture : public SessionFixture
 {
 protected:
     void SetUp() override
     {
-        m_db = m_testDb.open();
-        m_session.db = m_db.get();
+        SessionFixture::SetUp();
         m_session.options.dotPrice = 2;
         m_session.options.dotNum = 3;
         m_session.operatorName = QStringLiteral("Admin");
@@ -29,10 +22,6 @@ protected:
                    " ('YG-20', '圆钢', 'Φ20', '支', 0.015, 60, 3900, 'YG', FALSE),"
                    " ('JG-50', '角钢', '50×5', '支', 0, 95, 4050, 'JG', FALSE)");
     }
-
-    TestDatabase m_testDb;
-    std::unique_ptr<Database> m_db;
-    Session m_session;
 };
 
 } // namespace kesvar::test

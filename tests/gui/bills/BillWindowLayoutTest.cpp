@@ -1,10 +1,10 @@
 #include "TestDatabase.h"
 
-#include "app/Session.h"
-#include "bills/BillTypes.h"
-#include "bills/TFrm_AddBill.h"
-#include "grid/DataGrid.h"
-#include "grid/GridFooter.h"
+#include "core/app/Session.h"
+#include "core/bills/BillTypes.h"
+#include "gui/bills/TFrm_AddBill.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridFooter.h"
 
 #include <QApplication>
 #include <QScrollBar>

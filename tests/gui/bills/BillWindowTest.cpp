@@ -1,22 +1,24 @@
 #include "BillWindowFixture.h"
+#include "TestDatabase.h"
 
-#include "app/Session.h"
-#include "bills/BillEntry.h"
-#include "bills/BillStore.h"
-#include "bills/BillTypes.h"
-#include "bills/PartnerLookup.h"
-#include "bills/TFrm_AddBill.h"
-#include "bills/TFrm_SelectCust.h"
-#include "bills/TFrm_SelectGoods.h"
-#include "grid/DataGrid.h"
-#include "grid/GridTableModel.h"
-#include "maintenance/DemoCompany.h"
+#include "core/app/Session.h"
+#include "core/bills/BillEntry.h"
+#include "core/bills/BillStore.h"
+#include "core/bills/BillTypes.h"
+#include "core/bills/PartnerLookup.h"
+#include "core/maintenance/DemoCompany.h"
+#include "gui/bills/TFrm_AddBill.h"
+#include "gui/bills/TFrm_SelectCust.h"
+#include "gui/bills/TFrm_SelectGoods.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QToolButton>
 
@@ -422,7 +424,7 @@ TEST_F(BillWindowTest, PickersStartWithWhatWasTyped)
         TFrm_SelectGoods picker(m_session);
         picker.startWith(QString::fromUtf8(c.typed));
         picker.show(); // as the bill window opens it
-        wait(50);
+        QTest::qWaitFor([&] { return picker.availableGrid()->tableModel()->rowCount() == c.found; }, 2000);
         EXPECT_EQ((picker.*c.box)()->text(), QString::fromUtf8(c.typed)) << c.typed;
         EXPECT_EQ(picker.availableGrid()->tableModel()->rowCount(), c.found) << c.typed;
     }
@@ -560,7 +562,7 @@ TEST_F(BillWindowTest, FiguresAreTypedIntoTheCellsByKeyboard)
 {
     auto window = openWindow(BillTypes::PurchaseReceipt);
     window->activateWindow();
-    wait(50);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->AddBillExecute();
     window->pickProducts = [this](const QString &) { return products({"LW-18"}); };
     window->BT_SelGoodsClick();
@@ -568,7 +570,7 @@ TEST_F(BillWindowTest, FiguresAreTypedIntoTheCellsByKeyboard)
     GridTableModel *model = grid->tableModel();
     ASSERT_EQ(grid->currentIndex().column(), model->columnOfField("Number"));
     grid->setFocus();
-    wait(20);
+    QTest::qWaitFor([&] { return grid->hasFocus(); }, 2000);
     // Typing starts the editor on the current cell; the keys then go to whatever has the focus.
     const auto type = [](const QString &text) {
         for (const QChar c : text) {

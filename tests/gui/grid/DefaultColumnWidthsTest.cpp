@@ -1,14 +1,14 @@
 #include "TestDatabase.h"
 
-#include "app/Session.h"
-#include "bills/BillLine.h"
-#include "bills/BillLineRows.h"
-#include "bills/BillProduct.h"
-#include "grid/DataGrid.h"
-#include "grid/GridTableModel.h"
-#include "maintenance/DemoCompany.h"
-#include "masterdata/Partners.h"
-#include "masterdata/Products.h"
+#include "core/app/Session.h"
+#include "core/bills/BillLine.h"
+#include "core/bills/BillLineRows.h"
+#include "core/bills/BillProduct.h"
+#include "core/maintenance/DemoCompany.h"
+#include "core/masterdata/Partners.h"
+#include "core/masterdata/Products.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 #include "TestDatabase.h"
 
-#include "app/Session.h"
-#include "grid/DataGrid.h"
-#include "grid/GridExporter.h"
-#include "grid/GridTableModel.h"
+#include "core/app/Session.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridExporter.h"
+#include "gui/grid/GridTableModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,13 +1,13 @@
 #include "ModalCatcher.h"
 #include "SessionFixture.h"
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "data/Database.h"
-#include "maintenance/DataInitialisation.h"
-#include "maintenance/DatabaseBackup.h"
-#include "maintenance/TFrm_Backup.h"
-#include "maintenance/TFrm_ClearData.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "core/maintenance/DataInitialisation.h"
+#include "core/maintenance/DatabaseBackup.h"
+#include "gui/maintenance/TFrm_Backup.h"
+#include "gui/maintenance/TFrm_ClearData.h"
 
 #include <QDir>
 #include <QListWidget>

@@ -1,11 +1,11 @@
 #include "TestDatabase.h"
 
-#include "app/Session.h"
-#include "grid/DataGrid.h"
-#include "grid/GridTableModel.h"
-#include "maintenance/ImportMapping.h"
-#include "maintenance/TFrm_Import.h"
-#include "spreadsheet/SpreadsheetReader.h"
+#include "core/app/Session.h"
+#include "core/maintenance/ImportMapping.h"
+#include "core/spreadsheet/SpreadsheetReader.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridTableModel.h"
+#include "gui/maintenance/TFrm_Import.h"
 
 #include <QTemporaryDir>
 

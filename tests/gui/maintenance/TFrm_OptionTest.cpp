@@ -1,10 +1,10 @@
 #include "SessionFixture.h"
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "maintenance/Options.h"
-#include "maintenance/TFrm_Option.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "core/maintenance/Options.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/maintenance/TFrm_Option.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -104,7 +104,7 @@ TEST_F(OptionDialogTest, OkStoresEverythingAndAppliesOnlyTheDecimalsAtOnce)
     m_db->exec("INSERT INTO T_FieldShow (TableName, Field, Name, ShowID, Width, show, SumField, DotSize, ShowButton,"
                " combo, com_table, Color, ShowUp) VALUES ('prices', 'Price', '单价', 0, 80, TRUE, 0, 1, 0, 0, '', '', 0)");
     DataGrid grid(m_session);
-    RowSet rows({"Price"});
+    RowSet rows(QStringList{"Price"});
     rows.appendRow({5});
     grid.setRows(rows);
     grid.setupGrid("prices");

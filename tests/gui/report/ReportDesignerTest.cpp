@@ -1,9 +1,9 @@
-#include "app/DataFolder.h"
-#include "report/DesignerCanvas.h"
-#include "report/PropertyPanel.h"
-#include "report/ReportDesigner.h"
-#include "report/ReportTemplate.h"
-#include "report/ReportTemplates.h"
+#include "core/app/DataFolder.h"
+#include "core/report/ReportTemplate.h"
+#include "core/report/ReportTemplates.h"
+#include "gui/report/DesignerCanvas.h"
+#include "gui/report/PropertyPanel.h"
+#include "gui/report/ReportDesigner.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
+#include "core/report/ReportPreparer.h"
+#include "core/report/ReportTemplates.h"
 #include "render/PdfTextLayer.h"
 #include "render/ReportPainter.h"
-#include "report/ReportTemplates.h"
-#include "report/ReportPreparer.h"
 
 #include <QFile>
 #include <QHash>

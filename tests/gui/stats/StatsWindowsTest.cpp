@@ -1,17 +1,18 @@
 #include "ModalCatcher.h"
 #include "TestDatabase.h"
 
-#include "app/Session.h"
-#include "bills/TFrm_SelectCust.h"
-#include "data/Database.h"
-#include "grid/DataGrid.h"
-#include "grid/GridTableModel.h"
-#include "masterdata/Warehouses.h"
-#include "stats/TFrm_CountCust.h"
-#include "stats/TFrm_CountGoods.h"
-#include "stats/TFrm_R_BillDetail.h"
-#include "stats/TFrm_SalePH.h"
-#include "stats/TFrm_UserCount.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "core/masterdata/Warehouses.h"
+#include "core/stats/StatsColumns.h"
+#include "gui/bills/TFrm_SelectCust.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridTableModel.h"
+#include "gui/stats/TFrm_CountCust.h"
+#include "gui/stats/TFrm_CountGoods.h"
+#include "gui/stats/TFrm_R_BillDetail.h"
+#include "gui/stats/TFrm_SalePH.h"
+#include "gui/stats/TFrm_UserCount.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,9 @@ using kesvar::test::DatabaseTest;
 using kesvar::test::ModalCatcher;
 
 namespace {
+
+// The group columns every summary shares.
+const auto &kGroups = businessSummaryColumns(SummarySubject::Partner, StatsMode::Sales);
 
 class StatsWindows : public DatabaseTest
 {
@@ -73,7 +77,7 @@ TEST_F(StatsWindows, SummariesShowTheirModesCaptionToolbarAndFigures)
 {
     TFrm_CountCust partners(m_session, StatsMode::Sales);
     EXPECT_EQ(partners.windowTitle(), QStringLiteral("按往来单位销售业务汇总"));
-    EXPECT_EQ(toolbarTexts(&partners), (QStringList{"查找", "刷新", "Excel", "打印", "退出"}));
+    EXPECT_EQ(toolbarTexts(&partners), (QStringList{"查找", "刷新", "Excel", "打印", "图表", "退出"}));
     EXPECT_EQ(partners.beginDate()->date().day(), 1);
     EXPECT_EQ(partners.endDate()->date(), QDate::currentDate());
     EXPECT_FALSE(partners.grid()->hasDataset()); // nothing queried on opening
@@ -82,23 +86,23 @@ TEST_F(StatsWindows, SummariesShowTheirModesCaptionToolbarAndFigures)
     EXPECT_EQ(partners.grid()->gridKey(), QStringLiteral("R_CustCountCk"));
     EXPECT_EQ(titles(partners.grid()).mid(0, 3), (QStringList{"往来单位名称", "本期销售|数量", "本期销售|重量"}));
     ASSERT_EQ(partners.grid()->rows().rowCount(), 2);
-    EXPECT_EQ(partners.grid()->tableModel()->value(0, "C_Num").toDouble(), -10);
+    EXPECT_EQ(partners.grid()->tableModel()->value(0, kGroups.C_Num.key()).toDouble(), -10);
 
     // The partner condition: "刷新" empties it again.
     partners.partnerBox()->setText("北方");
     partners.runQuery();
-    EXPECT_TRUE(partners.grid()->tableModel()->value(0, "s_num").isNull());
+    EXPECT_TRUE(partners.grid()->tableModel()->value(0, kGroups.s_num.key()).isNull());
     partners.refresh();
     EXPECT_TRUE(partners.partnerBox()->text().isEmpty());
-    EXPECT_EQ(partners.grid()->tableModel()->value(0, "s_num").toDouble(), -10);
+    EXPECT_EQ(partners.grid()->tableModel()->value(0, kGroups.s_num.key()).toDouble(), -10);
 
     TFrm_UserCount people(m_session, StatsMode::All);
     EXPECT_EQ(people.windowTitle(), QStringLiteral("按业务员全部业务汇总"));
-    EXPECT_EQ(toolbarTexts(&people), (QStringList{"查  找", "刷  新", "Excel", "打  印", "退  出"}));
+    EXPECT_EQ(toolbarTexts(&people), (QStringList{"查  找", "刷  新", "Excel", "打  印", "图表", "退  出"}));
     people.salespersonBox()->setCurrentText("张伟");
     people.runQuery();
     EXPECT_EQ(people.grid()->gridKey(), QStringLiteral("R_UserCountQB"));
-    EXPECT_EQ(people.grid()->tableModel()->value(0, "q_num").toDouble(), -10);
+    EXPECT_EQ(people.grid()->tableModel()->value(0, kGroups.q_num.key()).toDouble(), -10);
 
     TFrm_CountGoods products(m_session, StatsMode::Purchase);
     EXPECT_EQ(products.windowTitle(), QStringLiteral("按钢材采购业务汇总"));
@@ -141,7 +145,7 @@ TEST_F(StatsWindows, DetailAndRankingAndTheirLayoutsAtClose)
         EXPECT_FALSE(ranking.grid()->columns().isEmpty());
         ranking.runQuery();
         ASSERT_EQ(ranking.grid()->rows().rowCount(), 2);
-        EXPECT_EQ(ranking.grid()->tableModel()->value(0, "S_Price").toDouble(), 50);
+        EXPECT_EQ(ranking.grid()->tableModel()->value(0, declared<SalesRankingColumns>().S_Price.key()).toDouble(), 50);
         ranking.grid()->setColumnWidth(0, 155);
         ranking.reject();
     }
@@ -155,13 +159,13 @@ TEST_F(StatsWindows, EnterQueriesChangesRefreshAndPrintPreviews)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(products.nameBox(), &enter);
     ASSERT_TRUE(products.grid()->hasDataset());
-    EXPECT_EQ(products.grid()->tableModel()->value(0, "s_num").toDouble(), -10);
+    EXPECT_EQ(products.grid()->tableModel()->value(0, kGroups.s_num.key()).toDouble(), -10);
 
     // A bill committed while the window is open shows at once.
     db().exec("INSERT INTO T_BillDetail (BillCode, GoodsCode, GoodsName, Number, weight, Price, Money, Cjtype)"
               " VALUES ('XC-1', 'A1', '螺纹钢', 5, 0.5, 5, 25, '数量')");
     db().noteChange(DataKind::Bill, "XC-1");
-    EXPECT_EQ(products.grid()->tableModel()->value(0, "s_num").toDouble(), -15);
+    EXPECT_EQ(products.grid()->tableModel()->value(0, kGroups.s_num.key()).toDouble(), -15);
 
     bool previewed = false;
     ModalCatcher catcher(QMessageBox::Ok, [&](QDialog *dialog) {

@@ -1,19 +1,20 @@
 #include "TestDatabase.h"
 
-#include "app/Session.h"
-#include "app/TFrm_Main.h"
-#include "bills/BillEntry.h"
-#include "bills/BillTypes.h"
-#include "grid/DataGrid.h"
-#include "grid/GridMetadata.h"
-#include "grid/GridTableModel.h"
-#include "maintenance/DemoCompany.h"
-#include "maintenance/Options.h"
-#include "stock/TFrm_DepotCount.h"
-#include "stock/TFrm_DepotDetail.h"
-#include "stock/TFrm_DepotNum.h"
-#include "stock/TFrm_DepotWarn.h"
-#include "stock/TFrm_R_ViewDepot.h"
+#include "core/app/Session.h"
+#include "core/bills/BillEntry.h"
+#include "core/bills/BillTypes.h"
+#include "core/grid/GridMetadata.h"
+#include "core/maintenance/DemoCompany.h"
+#include "core/maintenance/Options.h"
+#include "core/stock/StockReportColumns.h"
+#include "gui/app/TFrm_Main.h"
+#include "gui/grid/DataGrid.h"
+#include "gui/grid/GridTableModel.h"
+#include "gui/stock/TFrm_DepotCount.h"
+#include "gui/stock/TFrm_DepotDetail.h"
+#include "gui/stock/TFrm_DepotNum.h"
+#include "gui/stock/TFrm_DepotWarn.h"
+#include "gui/stock/TFrm_R_ViewDepot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,10 +69,10 @@ protected:
 
     // Row index into rows() of the first row whose field satisfies `test`; -1 when none.
     template<typename Test>
-    static int findRow(const RowSet &rows, const char *field, Test test)
+    static int findRow(const RowSet &rows, const Column &column, Test test)
     {
         for (int r = 0; r < rows.rowCount(); ++r)
-            if (test(rows.value(r, QString::fromLatin1(field))))
+            if (test(rows.value(r, column)))
                 return r;
         return -1;
     }
@@ -109,7 +110,7 @@ TEST_F(StockWindowsTest, AlarmAndLedgerColourTheirRows)
     m_db->exec("UPDATE T_Goods SET downnum = 1000000, Upnum = 2000000 WHERE GoodsCode = 'LW-18'");
     query(alarm);
     const RowSet &rows = alarm->grid()->rows();
-    const int low = findRow(rows, "goodscode", [](const QVariant &v) { return v.toString() == "LW-18"; });
+    const int low = findRow(rows, declared<AlarmColumns>().goodscode, [](const QVariant &v) { return v.toString() == "LW-18"; });
     ASSERT_GE(low, 0);
     GridTableModel *model = alarm->grid()->tableModel();
     EXPECT_EQ(model->index(low, 0).data(Qt::BackgroundRole).value<QColor>(), TFrm_DepotWarn::LowColour);
@@ -118,7 +119,7 @@ TEST_F(StockWindowsTest, AlarmAndLedgerColourTheirRows)
     ledger->fromBox()->setDate(QDate::currentDate().addYears(-1));
     query(ledger);
     const RowSet &lines = ledger->grid()->rows();
-    const int issue = findRow(lines, "S_num", [](const QVariant &v) { return v.toDouble() < 0; });
+    const int issue = findRow(lines, declared<LedgerColumns>().S_num, [](const QVariant &v) { return v.toDouble() < 0; });
     ASSERT_GE(issue, 0);
     EXPECT_EQ(ledger->grid()->tableModel()->index(issue, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_TRUE(ledger->grid()->tableModel()->index(0, 0).data(Qt::BackgroundRole).value<QColor>().isValid()); // opening row
@@ -142,9 +143,9 @@ TEST_F(StockWindowsTest, AnOpenWindowRefreshesWhenABillIsSaved)
 {
     auto *window = open<TFrm_R_ViewDepot>("TFrm_R_ViewDepot");
     query(window);
-    const int row = findRow(window->grid()->rows(), "Goodscode", [](const QVariant &v) { return v.toString() == "LW-18"; });
+    const int row = findRow(window->grid()->rows(), declared<StockQueryColumns>().Goodscode, [](const QVariant &v) { return v.toString() == "LW-18"; });
     ASSERT_GE(row, 0);
-    const double before = window->grid()->rows().value(row, "depotnum").toDouble();
+    const double before = window->grid()->rows().value(row, declared<StockQueryColumns>().depotnum).toDouble();
 
     BillRequest request;
     request.header.billType = BillTypes::PurchaseReceipt;
@@ -160,8 +161,8 @@ TEST_F(StockWindowsTest, AnOpenWindowRefreshesWhenABillIsSaved)
     EXPECT_TRUE(window->isQuerying());
     waitFor(window);
 
-    const int after = findRow(window->grid()->rows(), "Goodscode", [](const QVariant &v) { return v.toString() == "LW-18"; });
-    EXPECT_DOUBLE_EQ(window->grid()->rows().value(after, "depotnum").toDouble(), before + 7);
+    const int after = findRow(window->grid()->rows(), declared<StockQueryColumns>().Goodscode, [](const QVariant &v) { return v.toString() == "LW-18"; });
+    EXPECT_DOUBLE_EQ(window->grid()->rows().value(after, declared<StockQueryColumns>().depotnum).toDouble(), before + 7);
 }
 
 TEST_F(StockWindowsTest, ACancelledQueryLeavesTheWindowAsItWas)

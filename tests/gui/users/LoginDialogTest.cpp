@@ -1,11 +1,11 @@
 #include "ModalCatcher.h"
 #include "TestDatabase.h"
 
-#include "app/Session.h"
-#include "data/ConfigIni.h"
-#include "users/PasswordHash.h"
-#include "users/TFrm_ChangePass.h"
-#include "users/TFrm_Login.h"
+#include "core/app/Session.h"
+#include "core/data/ConfigIni.h"
+#include "core/users/PasswordHash.h"
+#include "gui/users/TFrm_ChangePass.h"
+#include "gui/users/TFrm_Login.h"
 
 #include <QComboBox>
 #include <QLabel>

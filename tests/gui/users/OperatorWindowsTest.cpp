@@ -1,12 +1,12 @@
 #include "ModalCatcher.h"
 #include "SessionFixture.h"
 
-#include "app/AppHome.h"
-#include "app/Session.h"
-#include "data/Database.h"
-#include "users/OperatorAccounts.h"
-#include "users/TFrm_UserLimit.h"
-#include "users/TFrm_UserList.h"
+#include "core/app/AppHome.h"
+#include "core/app/Session.h"
+#include "core/data/Database.h"
+#include "core/users/OperatorAccounts.h"
+#include "gui/users/TFrm_UserLimit.h"
+#include "gui/users/TFrm_UserList.h"
 
 #include <QComboBox>
 #include <QLineEdit>

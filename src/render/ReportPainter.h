@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/PreparedReport.h"
+#include "core/report/PreparedReport.h"
 
 #include <QFont>
 #include <QImage>

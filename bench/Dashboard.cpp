@@ -1,0 +1,96 @@
+// The dashboard's load (every card and chart) on the stock benchmarks' database, beside the stock
+// query of the same day measured in the same run: the dashboard is what a manager waits for after
+// login, the stock query the heaviest report its stock cards summarise.
+//
+// Size from the environment: KESVAR_BENCH_LINES bill lines (default 1000000; 20 per bill, 2,000
+// products, 10 warehouses). The database is the one bench_StockReports generates and caches under
+// the temporary folder; it is generated here the same way when absent.
+
+#include "BenchDatabases.h"
+#include "QtBenchmarkMain.h"
+
+#include "core/dashboard/DashboardFigures.h"
+#include "core/data/Database.h"
+#include "core/maintenance/DemoData.h"
+#include "core/stock/StockReports.h"
+
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+using namespace kesvar;
+
+namespace {
+
+const QDate kLastDay(2026, 12, 11);
+
+std::unique_ptr<Database> &openDatabase()
+{
+    static std::unique_ptr<Database> db;
+    return db;
+}
+
+// Connections close while the application object still exists.
+void closeDatabase() { openDatabase().reset(); }
+
+Database &database()
+{
+    std::unique_ptr<Database> &db = openDatabase();
+    if (db)
+        return *db;
+    qAddPostRoutine(closeDatabase);
+    const int lines = qEnvironmentVariableIsSet("KESVAR_BENCH_LINES") ? qEnvironmentVariableIntValue("KESVAR_BENCH_LINES")
+                                                                      : 1000000;
+    const QString folder = benchCacheFolder(QStringLiteral("kesvar-bench-stock-%1").arg(lines));
+    const DatabaseSettings settings = benchSqliteSettings();
+    const bool exists = QFile::exists(settings.sqliteFilePath(folder));
+    db = Database::open(settings, folder);
+    if (!exists) {
+        std::fprintf(stderr, "generating %d bill lines ...\n", lines);
+        DemoData::Settings demo;
+        demo.products = 2000;
+        demo.bills = lines / 20;
+        demo.lastDay = kLastDay;
+        DemoData(*db).generate(demo);
+        db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        db->exec(QStringLiteral("ANALYZE"));
+    }
+    return *db;
+}
+
+void BM_DashboardLoad(benchmark::State &state)
+{
+    Database &db = database();
+    int cards = 0;
+    for (auto _ : state)
+        cards = DashboardFigures(db, CostMethod::MovingAverage).load({kLastDay, {}}).cards.rowCount();
+    state.counters["cards"] = cards;
+}
+
+void BM_DashboardLoadOneWarehouse(benchmark::State &state)
+{
+    Database &db = database();
+    const QString warehouse = db.scalar(QStringLiteral("SELECT MIN(DictName) FROM T_DepotName")).toString();
+    for (auto _ : state)
+        DashboardFigures(db, CostMethod::MovingAverage).load({kLastDay, warehouse});
+}
+
+void BM_StockQuery_Reference(benchmark::State &state)
+{
+    Database &db = database();
+    StockFilter filter;
+    filter.date = kLastDay;
+    int rows = 0;
+    for (auto _ : state)
+        rows = StockReports(db, CostMethod::MovingAverage).stockQuery(filter).rowCount();
+    state.counters["rows"] = rows;
+}
+
+BENCHMARK(BM_DashboardLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_DashboardLoadOneWarehouse)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_StockQuery_Reference)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+} // namespace
+
+KESVAR_QT_BENCHMARK_MAIN()
