@@ -23,7 +23,7 @@ public:
     QChart *build(const RowSet &rows, const ChartSpec &spec, const QList<int> &rowOrder) const;
     QChart *build(const RowSet &rows, const ChartSpec &spec) const { return build(rows, spec, allRows(rows)); }
 
-    // The rows a chart shows, in order: `rowOrder` cut to the spec's maximum. Index i of a series'
+    // The rows a chart shows, in order: `rowOrder` cut to the ChartSpec's maximum. Index i of a series'
     // values belongs to row rowsShown(...)[i].
     static QList<int> rowsShown(const ChartSpec &spec, const QList<int> &rowOrder);
     static QList<int> allRows(const RowSet &rows);

@@ -72,7 +72,7 @@ void ChartView::showRows(const RowSet &rows, const render::ChartSpec &spec, cons
 
 void ChartView::connectClicks(const render::ChartSpec &spec)
 {
-    // Series are added in the spec's order, bars together in one bar series, then the lines.
+    // Series are added in the order the ChartSpec lists them, bars together in one bar series, then the lines.
     QList<render::ChartSeries> bars, lines;
     for (const render::ChartSeries &s : spec.series)
         (s.kind == render::ChartSeries::Kind::Bars ? bars : lines) << s;
