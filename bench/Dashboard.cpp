@@ -14,9 +14,7 @@
 #include "core/maintenance/DemoData.h"
 #include "core/stock/StockReports.h"
 
-#include <QFile>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 using namespace kesvar;
@@ -40,22 +38,12 @@ Database &database()
     if (db)
         return *db;
     qAddPostRoutine(closeDatabase);
-    const int lines = qEnvironmentVariableIsSet("KESVAR_BENCH_LINES") ? qEnvironmentVariableIntValue("KESVAR_BENCH_LINES")
-                                                                      : 1000000;
-    const QString folder = benchCacheFolder(QStringLiteral("kesvar-bench-stock-%1").arg(lines));
-    const DatabaseSettings settings = benchSqliteSettings();
-    const bool exists = QFile::exists(settings.sqliteFilePath(folder));
-    db = Database::open(settings, folder);
-    if (!exists) {
-        std::fprintf(stderr, "generating %d bill lines ...\n", lines);
-        DemoData::Settings demo;
-        demo.products = 2000;
-        demo.bills = lines / 20;
-        demo.lastDay = kLastDay;
-        DemoData(*db).generate(demo);
-        db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        db->exec(QStringLiteral("ANALYZE"));
-    }
+    const int lines = benchLineCount();
+    DemoData::Settings demo;
+    demo.products = 2000;
+    demo.bills = lines / 20;
+    demo.lastDay = kLastDay;
+    db = openDemoDatabase(benchCacheFolder(QStringLiteral("kesvar-bench-stock-%1").arg(lines)), demo);
     return *db;
 }
 
