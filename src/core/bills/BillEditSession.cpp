@@ -8,7 +8,6 @@
 #include "core/bills/BillTypes.h"
 #include "core/masterdata/Products.h"
 #include "core/users/AuthorityItems.h"
-#include "core/users/GovernedEntries.h"
 
 namespace kesvar {
 
@@ -123,23 +122,23 @@ void BillEditSession::next()
     loadShown();
 }
 
-QString BillEditSession::commandName(Command command)
+QString BillEditSession::authorityCode(Command command)
 {
     switch (command) {
-    case Command::Add: return QStringLiteral("AddBill");
-    case Command::Edit: return QStringLiteral("EditBill");
-    case Command::Delete: return QStringLiteral("DelBill");
-    case Command::Approve: return QStringLiteral("CheckBill");
-    case Command::Unapprove: return QStringLiteral("UnCheckBill");
-    case Command::Print: return QStringLiteral("Print");
+    case Command::Add: return QStringLiteral("1301");
+    case Command::Edit: return QStringLiteral("1302");
+    case Command::Delete: return QStringLiteral("1303");
+    case Command::Print: return QStringLiteral("1304");
+    case Command::Approve: return QStringLiteral("1305");
+    case Command::Unapprove: return QStringLiteral("1306");
     default: return {};
     }
 }
 
 QString BillEditSession::noAuthorityMessage(Command command)
 {
-    const int row = GovernedEntries::rowFor(commandName(command));
-    const QString item = row > 0 ? AuthorityItems::all().at(size_t(row - 1)).functionName : commandName(command);
+    const int row = AuthorityItems::rowOf(authorityCode(command));
+    const QString item = row > 0 ? AuthorityItems::all().at(size_t(row - 1)).functionName : QString();
     return QStringLiteral("您没有【%1】的权限！").arg(item);
 }
 
@@ -163,7 +162,7 @@ BillEditSession::Verdict BillEditSession::verdict(Command command) const
     }
     if (!now)
         return Verdict::NotNow;
-    const int row = GovernedEntries::rowFor(commandName(command));
+    const int row = AuthorityItems::rowOf(authorityCode(command));
     return row == 0 || m_authority.isAllowed(row) ? Verdict::Allowed : Verdict::NoAuthority;
 }
 

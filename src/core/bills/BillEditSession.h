@@ -58,8 +58,8 @@ public:
     bool allows(Command command) const { return verdict(command) == Verdict::Allowed; }
     // "您没有【删除单据】的权限！"
     static QString noAuthorityMessage(Command command);
-    // The shared command's name whose authority governs `command` (empty for none).
-    static QString commandName(Command command);
+    // The Code of the authority item that governs `command` (empty for none), e.g. "1303" for Delete.
+    static QString authorityCode(Command command);
 
     // Starts a new bill numbered for `date`; throws RuleError when that day has no number left.
     // Add, Edit, Delete and the approvals throw RuleError(noAuthorityMessage()) without the authority.

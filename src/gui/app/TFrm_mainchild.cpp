@@ -2,8 +2,8 @@
 
 #include "core/app/Session.h"
 #include "core/bills/BillTypes.h"
-#include "core/users/GovernedEntries.h"
 #include "gui/app/BillTypeEntries.h"
+#include "gui/app/GovernedEntries.h"
 #include "gui/app/Icons.h"
 #include "gui/app/TFrm_Main.h"
 

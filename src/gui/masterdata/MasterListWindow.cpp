@@ -2,9 +2,9 @@
 #include "gui/masterdata/MasterListWindow.h"
 
 #include "core/app/Session.h"
-#include "core/users/GovernedEntries.h"
 #include "core/users/OperatorAuthority.h"
 #include "gui/app/ChangeFollower.h"
+#include "gui/app/GovernedEntries.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/masterdata/MasterDataDialogs.h"
 #include "gui/masterdata/MasterEditor.h"

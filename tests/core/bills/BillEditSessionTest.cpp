@@ -2,7 +2,7 @@
 
 #include "core/bills/BillEditSession.h"
 #include "core/bills/BillStore.h"
-#include "core/users/GovernedEntries.h"
+#include "core/users/AuthorityItems.h"
 
 using namespace kesvar;
 using namespace kesvar::test;
@@ -150,7 +150,7 @@ TEST_F(BillEditSessionTest, CommandsWithoutTheOperatorsAuthorityAreRefusedAndSay
     const QString code = storeBill(false);
     auto s = session();
     AuthorityFlags noDelete = AuthorityFlags::everything();
-    noDelete.set(GovernedEntries::rowFor(QStringLiteral("DelBill")), false);
+    noDelete.set(AuthorityItems::rowOf(QStringLiteral("1303")), false); // "删除单据"
     s->setAuthority(noDelete);
     EXPECT_EQ(s->verdict(Command::Delete), Verdict::NoAuthority);
     EXPECT_EQ(s->verdict(Command::Edit), Verdict::Allowed);

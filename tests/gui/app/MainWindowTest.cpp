@@ -1,14 +1,13 @@
 #include "ModalCatcher.h"
-#include "TestDatabase.h"
+#include "SessionFixture.h"
 
-#include "core/app/AppHome.h"
 #include "core/app/Session.h"
 #include "core/bills/BillEntry.h"
 #include "core/bills/BillTypes.h"
 #include "core/maintenance/Options.h"
 #include "core/users/AuthorityItems.h"
-#include "core/users/GovernedEntries.h"
 #include "core/users/PasswordHash.h"
+#include "gui/app/GovernedEntries.h"
 #include "gui/app/TFrm_Main.h"
 #include "gui/app/TFrm_mainchild.h"
 #include "gui/bills/TFrm_AddBill.h"
@@ -24,6 +23,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <optional>
 
 using namespace kesvar;
 using namespace kesvar::gui;
@@ -55,14 +55,12 @@ struct OpenedModal
 
 // A main window on a fresh database, with small stand-ins for the stock windows and a recorder for
 // every modal window the entries ask for.
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public test::SessionFixture
 {
 protected:
     void SetUp() override
     {
-        KESVAR_SKIP_WITHOUT_ENGINE();
-        m_db = m_testDb.open();
-        m_session.db = m_db.get();
+        SessionFixture::SetUp();
         m_main = std::make_unique<TFrm_Main>(m_session);
         const std::pair<const char *, const char *> stockWindows[] = {
             {"TFrm_R_ViewDepot", "库存查询"}, {"TFrm_DepotWarn", "库存报警"}, {"TFrm_DepotDetail", "库存台账"},
@@ -108,9 +106,6 @@ protected:
                 tabs()->setCurrentIndex(i);
     }
 
-    test::TestDatabase m_testDb;
-    std::unique_ptr<Database> m_db;
-    Session m_session;
     std::unique_ptr<TFrm_Main> m_main;
     QList<OpenedModal> m_opened;
     int m_childCloses = 0;
@@ -273,6 +268,60 @@ TEST_F(MainWindowTest, AnOperatorWithoutRowsFindsEveryGovernedEntryGreyed)
     EXPECT_TRUE(chart()->button(QStringLiteral("fcImageBtn13"))->isEnabled());
 }
 
+TEST_F(MainWindowTest, EachGovernedEntryFollowsItsOwnAuthorityItem)
+{
+    // Stated here apart from the window's own table, so that an entry it loses or moves shows.
+    const std::pair<const char *, const char *> governed[] = {
+        {"AddGoods", "1001"}, {"EditGoods", "1002"}, {"DelGoods", "1003"}, {"PrintGoods", "1004"},
+        {"AddCust", "1101"}, {"EditCust", "1102"}, {"DelCust", "1103"}, {"PrictCust", "1104"},
+        {"addother", "1201"}, {"Editother", "1202"}, {"DelOther", "1203"},
+        {"AddBill", "1301"}, {"EditBill", "1302"}, {"DelBill", "1303"}, {"Print", "1304"}, {"CheckBill", "1305"},
+        {"UnCheckBill", "1306"},
+        {"Menu_AllBill", "1401"}, {"Menu_ViewDepot", "1402"}, {"Menu_DepotWarn", "1403"}, {"Menu_DepotDetail", "1404"},
+        {"Menu_DepotCount", "1405"}, {"Menu_DepotNum", "1406"},
+        {"Sub_CountCust", "1501"}, {"Sub_CountGoods", "1502"}, {"Sub_UserCount", "1503"}, {"Sub_BillDetail", "1504"},
+        {"Menu_SalePH", "1505"}, {"Menu_Dashboard", "1506"},
+        {"Menu_UserList", "1601"}, {"Menu_OperationLog", "1601"}, {"Menu_ClearData", "1602"}, {"Menu_ChangePass", "1603"},
+        {"Menu_Relogin", "1604"}, {"Sub_ReportDesign", "1605"}, {"Sub_DataImport", "1606"}, {"Menu_Option", "1607"},
+        {"Menu_Backup", "1608"}, {"Menu_Restore", "1609"},
+        {"Menu_Balances", "1707"}, {"Menu_Statement", "1708"}, {"Menu_Ageing", "1709"},
+        {"fcImageBtn21", "1401"}, {"fcImageBtn20", "1402"}, {"fcImageBtn22", "1403"}, {"fcImageBtn23", "1404"},
+        {"fcImageBtn24", "1405"}, {"fcImageBtn25", "1406"},
+        {"fcImageBtn26", "1501"}, {"fcImageBtn27", "1501"}, {"fcImageBtn28", "1501"},
+        {"fcImageBtn29", "1502"}, {"fcImageBtn30", "1502"}, {"fcImageBtn31", "1502"},
+        {"fcImageBtn32", "1503"}, {"fcImageBtn33", "1503"}, {"fcImageBtn34", "1503"},
+        {"fcImageBtn35", "1504"}, {"fcImageBtn36", "1504"}, {"fcImageBtn37", "1504"},
+        {"fcImageBtn38", "1505"},
+    };
+    const auto isEnabled = [this](const QString &name) -> std::optional<bool> {
+        if (name.startsWith(QLatin1String("fcImageBtn"))) {
+            QToolButton *button = chart()->button(name);
+            return button ? std::optional(button->isEnabled()) : std::nullopt;
+        }
+        QAction *action = m_main->command(name) ? m_main->command(name) : m_main->entry(name);
+        return action ? std::optional(action->isEnabled()) : std::nullopt;
+    };
+    const QString clerk = QStringLiteral("赵六");
+    addOperator(clerk, {});
+    QStringList codes;
+    for (const auto &[entry, code] : governed)
+        if (!codes.contains(QString::fromLatin1(code)))
+            codes << QString::fromLatin1(code);
+    for (const QString &denied : codes) {
+        m_db->exec(QStringLiteral("UPDATE T_UserAuthority SET Authority = ? WHERE UserName = ?"), {true, clerk});
+        m_db->exec(QStringLiteral("UPDATE T_UserAuthority SET Authority = ? WHERE UserName = ? AND Code = ?"),
+                   {false, clerk, denied});
+        m_main->applyLogin(clerk);
+        chart()->showPage(3); // the chart's pages take the flags when they are shown
+        chart()->showPage(4);
+        for (const auto &[entry, code] : governed) {
+            const std::optional<bool> enabled = isEnabled(QString::fromLatin1(entry));
+            ASSERT_TRUE(enabled.has_value()) << entry;
+            EXPECT_EQ(*enabled, denied != QLatin1String(code)) << entry << " without " << denied.toStdString();
+        }
+    }
+}
+
 TEST_F(MainWindowTest, ALongOperatorNameIsCutInTheStatusBarOnly)
 {
     const QString name = QStringLiteral("一二三四五六七八九十甲乙丙丁");
@@ -315,8 +364,6 @@ TEST_F(MainWindowTest, PrintCommandPreviewsTheBillTheBillWindowShows)
     request.lines.append({QStringLiteral("LW-18"), QStringLiteral("重量"), 10, 2.4, 3720.0, QString()});
     ASSERT_FALSE(BillEntry(*m_db, 2, 3).save(request).bill.header.billCode.isEmpty());
 
-    AppHome home(m_testDb.dataFolder()); // printing reads the bill layout from the data folder
-    m_session.home = &home;
     TFrm_AddBill window(m_session, BillTypes::PurchaseReceipt, BillTypes::Receipt);
     window.show();
     ASSERT_FALSE(window.shownBillCode().isEmpty());

@@ -4,7 +4,7 @@
 #include "core/bills/BillEntry.h"
 #include "core/bills/BillStore.h"
 #include "core/bills/BillTypes.h"
-#include "core/users/GovernedEntries.h"
+#include "core/users/AuthorityItems.h"
 #include "gui/bills/TFrm_AddBill.h"
 #include "gui/grid/DataGrid.h"
 
@@ -219,8 +219,8 @@ TEST_F(BillKeyboardTest, CommandsFollowTheOperatorsAuthorityAndAShortcutSaysWhyN
     BillEntry(*m_db, 2, 3).save(earlier);
 
     AuthorityFlags limited = AuthorityFlags::everything();
-    for (const char *command : {"DelBill", "CheckBill"})
-        limited.set(GovernedEntries::rowFor(QString::fromLatin1(command)), false);
+    for (const char *code : {"1303", "1305"}) // "删除单据", "审核单据"
+        limited.set(AuthorityItems::rowOf(QString::fromLatin1(code)), false);
     m_session.authority = limited;
     auto window = openWindow(BillTypes::PurchaseReceipt);
     EXPECT_FALSE(window->commandButton(Command::Delete)->isEnabled());

@@ -1,8 +1,8 @@
-#include "core/users/GovernedEntries.h"
+#include "gui/app/GovernedEntries.h"
 
 #include "core/users/AuthorityItems.h"
 
-namespace kesvar::GovernedEntries {
+namespace kesvar::gui::GovernedEntries {
 
 const std::vector<GovernedEntry> &all()
 {
@@ -50,4 +50,4 @@ int rowFor(const QString &name)
     return 0;
 }
 
-} // namespace kesvar::GovernedEntries
+} // namespace kesvar::gui::GovernedEntries

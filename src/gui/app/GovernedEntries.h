@@ -3,12 +3,12 @@
 #include <QString>
 #include <vector>
 
-namespace kesvar {
+namespace kesvar::gui {
 
 // Which authority item (by its Code) enables each governed entry of the main window: shared commands, menu items
 // and submenus (the toolbar buttons show the menu items' actions and follow them), and the buttons
 // of the navigation chart. Entries not listed are always enabled. Names are the entries' object
-// names in the windows.
+// names in the windows; core knows only the authority items.
 struct GovernedEntry
 {
     QString name;
@@ -23,4 +23,4 @@ int rowFor(const QString &name);
 QString codeFor(const QString &name);
 } // namespace GovernedEntries
 
-} // namespace kesvar
+} // namespace kesvar::gui
