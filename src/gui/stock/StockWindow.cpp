@@ -165,8 +165,10 @@ void StockWindow::RunQuery()
 
 void StockWindow::queryFinished(int run, const RowSet &rows, const QString &error)
 {
-    if (run != m_run || !m_querying)
-        return; // cancelled
+    if (run != m_run || !m_querying) {
+        emit resultDropped();
+        return;
+    }
     m_querying = false;
     m_runningQuery.reset();
     m_cancel->setEnabled(false);

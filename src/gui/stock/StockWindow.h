@@ -56,6 +56,8 @@ public slots:
 signals:
     // For the main window's second status panel ("当前共有 N 条记录"; empty on close).
     void statusMessage(const QString &text);
+    // A cancelled query's worker has ended; its result was not shown.
+    void resultDropped();
 
 protected:
     struct Setup

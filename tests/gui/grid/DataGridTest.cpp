@@ -1,5 +1,6 @@
 #include "../../core/spreadsheet/XlsxReadBack.h"
-#include "TestDatabase.h"
+#include "ModalCatcher.h"
+#include "SessionFixture.h"
 
 #include "core/app/AppHome.h"
 #include "core/app/Session.h"
@@ -40,13 +41,12 @@ struct Meta
     bool shown = true;
 };
 
-class DataGridTest : public ::testing::Test
+class DataGridTest : public kesvar::test::SessionFixture
 {
 protected:
     void SetUp() override
     {
-        m_db = m_testDb.open();
-        m_session.db = m_db.get();
+        SessionFixture::SetUp();
         m_session.options.dotPrice = 2;
         m_session.options.dotNum = 3;
         m_session.options.dotMon = 2;
@@ -101,19 +101,6 @@ protected:
         QApplication::sendEvent(header->viewport(), &press);
         QApplication::sendEvent(header->viewport(), &release);
     }
-
-    // Closes the next modal message box the code under test opens.
-    static void closeNextMessageBox()
-    {
-        QTimer::singleShot(0, [] {
-            if (QWidget *box = QApplication::activeModalWidget())
-                box->close();
-        });
-    }
-
-    kesvar::test::TestDatabase m_testDb;
-    std::unique_ptr<Database> m_db;
-    Session m_session;
 };
 
 } // namespace
@@ -252,10 +239,7 @@ TEST_F(DataGridTest, TitleClicksToggleAndAddSortMarksAndStoreTheLast)
 
 TEST_F(DataGridTest, DaysShowInTheWorkstationFormatAndSortByDay)
 {
-    QTemporaryDir dir;
-    AppHome home(dir.path());
-    WorkstationDateFormat::save(home.config(), QStringLiteral("dd.MM.yyyy"));
-    m_session.home = &home;
+    WorkstationDateFormat::save(m_home->config(), QStringLiteral("dd.MM.yyyy"));
     addColumns("Days", {{"AddDate", "日期", 0}, {"BillCode", "单号", 1}});
     RowSet rows({"AddDate", "BillCode"});
     rows.appendRow({QStringLiteral("2026-02-01"), "B"}); // SQLite hands days over as text
@@ -267,7 +251,6 @@ TEST_F(DataGridTest, DaysShowInTheWorkstationFormatAndSortByDay)
     EXPECT_EQ(columnTexts(grid, 0), (QStringList{"01.02.2026", "31.12.2025", "15.01.2026"}));
     grid.applySortMarks({{"AddDate", SortMark::Down}});
     EXPECT_EQ(columnTexts(grid, 1), (QStringList{"A", "C", "B"}));
-    m_session.home = nullptr;
 }
 
 TEST_F(DataGridTest, SavedLayoutKeepsTheMovedColumnFirst)
@@ -402,8 +385,9 @@ TEST_F(DataGridTest, FieldChooserStoresOnlyOnOk)
     click(dialog, "SP_right");
     EXPECT_EQ(dialog.findChild<QListWidget *>("DstList")->count(), 3);
     EXPECT_FALSE(dialog.findChild<QPushButton *>("SP_right")->isEnabled());
-    closeNextMessageBox();
+    kesvar::test::ModalCatcher catcher;
     click(dialog, "Btn_ok");
+    EXPECT_EQ(catcher.lastText(), QStringLiteral("修改完成！"));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(shownCount(), 3);
 }
@@ -429,16 +413,11 @@ TEST_F(DataGridTest, ExportWritesWhatTheGridShows)
     grid.setRows(lines());
     grid.horizontalHeader()->moveSection(2, 0); // amount first
     grid.applySortMarks({{"GoodsName", SortMark::Down}});
-    QString question;
-    QTimer::singleShot(0, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            question = box->text();
-            box->button(QMessageBox::No)->click();
-        }
-    });
+    kesvar::test::ModalCatcher catcher(QMessageBox::No);
     const QString written = GridExporter::exportGridTo(grid, dir.filePath("行情 "));
     EXPECT_EQ(written, dir.filePath("行情.xlsx"));
-    EXPECT_TRUE(question.contains(written));
+    ASSERT_EQ(catcher.seen().size(), 1);
+    EXPECT_TRUE(catcher.lastText().contains(written));
 
     const auto sheet = kesvar::test::readXlsx(written);
     ASSERT_TRUE(sheet.valid);

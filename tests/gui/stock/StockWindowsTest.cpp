@@ -1,4 +1,4 @@
-#include "TestDatabase.h"
+#include "SessionFixture.h"
 
 #include "core/app/Session.h"
 #include "core/bills/BillEntry.h"
@@ -20,25 +20,23 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMdiSubWindow>
-#include <QThread>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace kesvar;
 using namespace kesvar::gui;
 
 namespace {
 
-class StockWindowsTest : public ::testing::Test
+class StockWindowsTest : public test::SessionFixture
 {
 protected:
     void SetUp() override
     {
-        KESVAR_SKIP_WITHOUT_ENGINE();
-        m_db = m_testDb.open();
+        SessionFixture::SetUp();
         DemoCompany(*m_db).fill();
-        m_session.db = m_db.get();
         m_session.options = Options(*m_db).load();
         m_main = std::make_unique<TFrm_Main>(m_session);
         m_main->resize(1200, 800);
@@ -60,11 +58,7 @@ protected:
     }
     static void waitFor(StockWindow *window)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (window->isQuerying() && clock.elapsed() < 60000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_FALSE(window->isQuerying());
+        ASSERT_TRUE(QTest::qWaitFor([window] { return !window->isQuerying(); }, 60000));
     }
 
     // Row index into rows() of the first row whose field satisfies `test`; -1 when none.
@@ -77,9 +71,6 @@ protected:
         return -1;
     }
 
-    test::TestDatabase m_testDb;
-    std::unique_ptr<Database> m_db;
-    Session m_session;
     std::unique_ptr<TFrm_Main> m_main;
 };
 
@@ -168,13 +159,13 @@ TEST_F(StockWindowsTest, AnOpenWindowRefreshesWhenABillIsSaved)
 TEST_F(StockWindowsTest, ACancelledQueryLeavesTheWindowAsItWas)
 {
     auto *window = open<TFrm_R_ViewDepot>("TFrm_R_ViewDepot");
+    QSignalSpy dropped(window, &StockWindow::resultDropped);
     window->RunQuery();
     ASSERT_TRUE(window->isQuerying());
     window->command(QStringLiteral("取消查询"))->trigger();
     EXPECT_FALSE(window->isQuerying());
     EXPECT_EQ(m_main->statusPanelText(1), QStringLiteral("查询已取消"));
-    QThread::msleep(500);
-    QApplication::processEvents(); // the dropped result arrives and is not shown
+    ASSERT_TRUE(dropped.wait(60000)); // the cancelled query's late result arrives and is not shown
     EXPECT_FALSE(window->grid()->hasDataset());
     query(window); // and the next query runs
     EXPECT_TRUE(window->grid()->hasDataset());
@@ -185,7 +176,6 @@ TEST_F(StockWindowsTest, ColumnWidthsAreStoredWhenTheWindowCloses)
     auto *window = open<TFrm_R_ViewDepot>("TFrm_R_ViewDepot");
     window->grid()->horizontalHeader()->resizeSection(0, 151);
     window->parentWidget()->close();
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_main->childWindow("Frm_R_ViewDepot"); }, 5000));
     EXPECT_EQ(GridMetadata(*m_db).shownColumns("viewdepot").first().width, 151);
-    EXPECT_EQ(m_main->childWindow("Frm_R_ViewDepot"), nullptr);
 }

@@ -1,8 +1,8 @@
 #include "ModalCatcher.h"
-#include "TestDatabase.h"
+#include "SessionFixture.h"
 
+#include "core/app/AppHome.h"
 #include "core/app/Session.h"
-#include "core/data/ConfigIni.h"
 #include "core/users/PasswordHash.h"
 #include "gui/users/TFrm_ChangePass.h"
 #include "gui/users/TFrm_Login.h"
@@ -16,14 +16,12 @@ using namespace kesvar::gui;
 
 namespace {
 
-class LoginDialogTest : public ::testing::Test
+class LoginDialogTest : public test::SessionFixture
 {
 protected:
     void SetUp() override
     {
-        KESVAR_SKIP_WITHOUT_ENGINE();
-        m_db = m_testDb.open();
-        m_config = std::make_unique<ConfigIni>(m_testDb.dataFolder() + QStringLiteral("/Config.ini"));
+        SessionFixture::SetUp();
         m_db->exec(QStringLiteral("INSERT INTO T_User (UserName, Password, PartName, Remark, Permit, IsUser)"
                                   " VALUES (?, ?, '普通用户', '', 1, TRUE)"),
                    {QStringLiteral("张三"), PasswordHash::hash(QStringLiteral("Pass1"))});
@@ -33,17 +31,13 @@ protected:
     // to answer the warnings).
     std::unique_ptr<TFrm_Login> attempt(const QString &name, const QString &password)
     {
-        auto dialog = std::make_unique<TFrm_Login>(*m_db, *m_config);
+        auto dialog = std::make_unique<TFrm_Login>(*m_db, m_home->config());
         dialog->show();
         dialog->userList()->setCurrentIndex(dialog->userList()->findText(name));
         dialog->passwordBox()->setText(password);
         dialog->Btn_okClick();
         return dialog;
     }
-
-    test::TestDatabase m_testDb;
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<ConfigIni> m_config;
 };
 
 TEST_F(LoginDialogTest, ListsTheOperatorsAndAcceptsAdminWithAnEmptyPassword)
@@ -59,10 +53,8 @@ TEST_F(LoginDialogTest, ListsTheOperatorsAndAcceptsAdminWithAnEmptyPassword)
 
 TEST_F(LoginDialogTest, PasswordBoxesShowEveryCharacterAsAStar)
 {
-    Session session;
-    session.db = m_db.get();
-    TFrm_Login login(*m_db, *m_config);
-    TFrm_ChangePass change(session);
+    TFrm_Login login(*m_db, m_home->config());
+    TFrm_ChangePass change(m_session);
     QList<QLineEdit *> boxes{login.passwordBox()};
     for (const char *name : {"Edit_oldpass", "Edit_newpass", "Edit_ConfirmPass"})
         boxes << change.field(QString::fromLatin1(name));
@@ -111,16 +103,14 @@ TEST_F(LoginDialogTest, TheLastChosenOperatorIsPreselectedAlsoAfterAFailedAttemp
         test::ModalCatcher catcher;
         attempt(QStringLiteral("张三"), QStringLiteral("wrong"));
     }
-    TFrm_Login next(*m_db, *m_config);
+    TFrm_Login next(*m_db, m_home->config());
     next.show();
     EXPECT_EQ(next.userList()->currentText(), QStringLiteral("张三"));
 }
 
 TEST_F(LoginDialogTest, PasswordChangeRefusesWithoutChangeThenChanges)
 {
-    Session session;
-    session.db = m_db.get();
-    session.operatorName = QStringLiteral("张三");
+    m_session.operatorName = QStringLiteral("张三");
     auto fill = [](TFrm_ChangePass &dialog, const char *current, const char *fresh, const char *confirm) {
         dialog.field(QStringLiteral("Edit_oldpass"))->setText(QString::fromUtf8(current));
         dialog.field(QStringLiteral("Edit_newpass"))->setText(QString::fromUtf8(fresh));
@@ -128,7 +118,7 @@ TEST_F(LoginDialogTest, PasswordChangeRefusesWithoutChangeThenChanges)
         dialog.Btn_OKClick();
     };
     test::ModalCatcher catcher;
-    TFrm_ChangePass dialog(session);
+    TFrm_ChangePass dialog(m_session);
     dialog.show();
     EXPECT_EQ(dialog.field(QStringLiteral("Edit_User"))->text(), QStringLiteral("张三"));
     EXPECT_FALSE(dialog.field(QStringLiteral("Edit_User"))->isEnabled());
@@ -158,7 +148,7 @@ TEST_F(LoginDialogTest, FirstStartOffersTheOnlyOperatorAndTheHintLastsWhileAdmin
 {
     m_db->exec(QStringLiteral("DELETE FROM T_User WHERE UserName = ?"), {QStringLiteral("张三")});
     const auto hintShown = [this] {
-        TFrm_Login login(*m_db, *m_config);
+        TFrm_Login login(*m_db, m_home->config());
         login.show();
         EXPECT_EQ(login.userList()->currentText(), QStringLiteral("Admin")); // nobody else to choose
         EXPECT_EQ(login.focusWidget(), login.passwordBox());
