@@ -6,7 +6,6 @@
 #include "core/bills/BillTypes.h"
 #include "core/bills/BillValidation.h"
 #include "core/bills/PriceMemory.h"
-#include "core/data/BillLineCopies.h"
 #include "core/data/Database.h"
 #include "core/data/TextLimits.h"
 #include "core/data/Transaction.h"
@@ -48,6 +47,8 @@ const QStringList kHeaderColumns = QStringLiteral(
 const QStringList kLineColumns = QStringLiteral(
     "GoodsCode, GoodsName, GoodsUnit, Units, Number, Price, Money, f_flag, GoodsCz, GoodsCd, weight, memo, Cjtype, hxl,"
     " cbprice").split(QLatin1Char(','));
+// What each line copies from its header (as BillLineCopies describes them), in headerCopies() order.
+const QStringList kCopyColumns = QStringLiteral("AddDate, sign, DepotName, ToDepot").split(QLatin1Char(','));
 
 QVariantList headerValues(const BillHeader &h)
 {
@@ -61,6 +62,32 @@ QVariantList lineValues(const BillLine &l)
     return {l.goodsCode, text(l.goodsName), text(l.goodsUnit), text(l.units), l.number(), l.price(), l.money(), l.fFlag,
             text(l.goodsCz), text(l.goodsCd), l.weight(), text(l.memo), l.cjtype(),
             l.hxl ? QVariant(*l.hxl) : QVariant(QMetaType(QMetaType::Double)), l.cbprice};
+}
+
+QVariantList headerCopies(const BillHeader &h)
+{
+    const QVariant toDepot = h.diaobo ? text(h.custName.trimmed()) : QVariant(QMetaType(QMetaType::QString));
+    return {h.addDate, h.sign, text(h.depotName.trimmed()), toDepot};
+}
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), count);
+    return marks.join(QStringLiteral(", "));
+}
+
+// Rewrites a kept line and its copies only where one of them differs from what is stored.
+QString keptLineUpdate()
+{
+    QStringList assignments, differences;
+    for (const QString &column : kLineColumns + kCopyColumns) {
+        const QString name = column.trimmed();
+        assignments << name + QStringLiteral(" = ?");
+        differences << name + QStringLiteral(" IS DISTINCT FROM ?");
+    }
+    return QStringLiteral("UPDATE T_BillDetail SET %1 WHERE BillDetailID = ? AND BillCode = ? AND (%2)")
+        .arg(assignments.join(QStringLiteral(", ")), differences.join(QStringLiteral(" OR ")));
 }
 
 // The bill's amount as stored.
@@ -139,8 +166,8 @@ SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
             QSqlQuery update = m_db.exec(
                 QStringLiteral("UPDATE T_Bill SET CustName = ?, DepotName = ?, BillType = ?, InOrOut = ?, AddDate = ?,"
                                " OldCode = ?, Fptype = ?, Ystype = ?, UserName = ?, Maker = ?, memo = ?, Yspiao = ?,"
-                               " yfkuan = ?, sign = ? WHERE BillCode = ? AND COALESCE(F_Flag, FALSE) = FALSE"),
-                headerValues(header) + QVariantList{header.billCode});
+                               " yfkuan = ?, sign = ?, diaobo = ? WHERE BillCode = ? AND COALESCE(F_Flag, FALSE) = FALSE"),
+                headerValues(header) + QVariantList{header.diaobo, header.billCode});
             if (update.numRowsAffected() == 0)
                 requireEditable(header.billCode); // throws the reason
         }
@@ -161,8 +188,7 @@ SaveOutcome BillActions::save(const Bill &bill, bool isNew, const QDate &today)
                                            line.cjtype(), today);
         const double amountBefore = isNew ? 0 : storedAmount(m_db, header.billCode);
         const QString totalBefore = Values::plainNumber(amountBefore);
-        writeLines(header.billCode, outcome.bill.lines, isNew);
-        BillLineCopies::refresh(m_db, header.billCode);
+        writeLines(header, outcome.bill.lines, isNew);
         CreditLimit(m_db).check(header, amountBefore, m_overCredit);
         OperationLog(m_db).write(isNew ? OperationLog::Added : OperationLog::Edited, DataKind::Bill, header.billCode,
                                  isNew ? QStringLiteral("金额 %1").arg(storedTotal(m_db, header.billCode))
@@ -200,8 +226,9 @@ QString BillActions::insertHeaderUnderFreeNumber(const BillHeader &header, const
     }
 }
 
-void BillActions::writeLines(const QString &billCode, const QList<BillLine> &lines, bool isNew)
+void BillActions::writeLines(const BillHeader &header, const QList<BillLine> &lines, bool isNew)
 {
+    const QString &billCode = header.billCode;
     QSet<int> kept;
     if (!isNew) {
         for (const BillLine &line : lines)
@@ -218,21 +245,24 @@ void BillActions::writeLines(const QString &billCode, const QList<BillLine> &lin
             m_db.exec(QStringLiteral("DELETE FROM T_BillDetail WHERE BillDetailID = ?"), {id});
     }
 
-    QSqlQuery insert = m_db.prepare(QStringLiteral(
-        "INSERT INTO T_BillDetail (GoodsCode, GoodsName, GoodsUnit, Units, Number, Price, Money, f_flag, GoodsCz,"
-        " GoodsCd, weight, memo, Cjtype, hxl, cbprice, BillCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    // Each line is written once, with its copies of the header: the stock sums' triggers then move
+    // each line once rather than once for the line and again for its copies.
+    const QVariantList copies = headerCopies(header);
+    QSqlQuery insert = m_db.prepare(QStringLiteral("INSERT INTO T_BillDetail (%1, %2, BillCode) VALUES (%3)")
+                                        .arg(kLineColumns.join(QLatin1Char(',')), kCopyColumns.join(QLatin1Char(',')),
+                                             placeholders(kLineColumns.size() + kCopyColumns.size() + 1)));
     std::optional<QSqlQuery> update;
     for (const BillLine &line : lines) {
+        const QVariantList values = lineValues(line) + copies;
         if (isNew || line.id <= 0) {
-            Database::execPrepared(insert, lineValues(line) + QVariantList{billCode});
+            Database::execPrepared(insert, values + QVariantList{billCode});
             continue;
         }
+        // A kept line that neither it nor its header changed is left alone, so its sums are not
+        // taken away and added back.
         if (!update)
-            update = m_db.prepare(QStringLiteral(
-                "UPDATE T_BillDetail SET GoodsCode = ?, GoodsName = ?, GoodsUnit = ?, Units = ?, Number = ?, Price = ?,"
-                " Money = ?, f_flag = ?, GoodsCz = ?, GoodsCd = ?, weight = ?, memo = ?, Cjtype = ?, hxl = ?,"
-                " cbprice = ? WHERE BillDetailID = ? AND BillCode = ?"));
-        Database::execPrepared(*update, lineValues(line) + QVariantList{line.id, billCode});
+            update = m_db.prepare(keptLineUpdate());
+        Database::execPrepared(*update, values + QVariantList{line.id, billCode} + values);
     }
 }
 

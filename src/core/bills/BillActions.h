@@ -93,7 +93,7 @@ public:
 private:
     std::optional<bool> approvedFlag(const QString &billCode) const;
     QString insertHeaderUnderFreeNumber(const BillHeader &header, const QString &requestedCode);
-    void writeLines(const QString &billCode, const QList<BillLine> &lines, bool isNew);
+    void writeLines(const BillHeader &header, const QList<BillLine> &lines, bool isNew);
 
     Database &m_db;
     int m_pricePlaces;

@@ -1,6 +1,7 @@
 #include "core/bills/BillSearch.h"
 
 #include "core/data/Database.h"
+#include "core/data/SqlDialect.h"
 
 namespace kesvar {
 
@@ -41,40 +42,81 @@ const QStringList &BillSearch::lineColumns()
     return columns;
 }
 
+namespace {
+
+// The products whose lines a product fragment finds, read from the index of the lines by product,
+// name and bill (a step from one key to the next, never the lines themselves): every product code
+// the lines use, and each code's distinct names. A code that matches finds all its lines (code alone,
+// name NULL); otherwise each matching name finds the lines of that code and name.
+// Parameters: the pattern three times.
+QString matchingProducts(const QString &like)
+{
+    return QStringLiteral(
+               "WITH RECURSIVE codes(code) AS ("
+               " SELECT (SELECT d.GoodsCode FROM T_BillDetail d WHERE d.GoodsCode IS NOT NULL ORDER BY d.GoodsCode LIMIT 1)"
+               " UNION ALL SELECT (SELECT d.GoodsCode FROM T_BillDetail d WHERE d.GoodsCode > codes.code"
+               " ORDER BY d.GoodsCode LIMIT 1) FROM codes WHERE codes.code IS NOT NULL),"
+               " names(code, name) AS ("
+               " SELECT codes.code, (SELECT d.GoodsName FROM T_BillDetail d WHERE d.GoodsCode = codes.code"
+               " AND d.GoodsName IS NOT NULL ORDER BY d.GoodsName LIMIT 1) FROM codes WHERE codes.code IS NOT NULL"
+               " UNION ALL SELECT names.code, (SELECT d.GoodsName FROM T_BillDetail d WHERE d.GoodsCode = names.code"
+               " AND d.GoodsName > names.name ORDER BY d.GoodsName LIMIT 1) FROM names WHERE names.name IS NOT NULL),"
+               " matched(code, name) AS ("
+               " SELECT code, CAST(NULL AS VARCHAR(50)) FROM codes WHERE code%1"
+               " UNION ALL SELECT code, name FROM names WHERE name%1 AND NOT (code%1))")
+        .arg(like);
+}
+
+} // namespace
+
 RowSet BillSearch::headers(const BillSearchCriteria &c) const
 {
     const SqlDialect &dialect = m_db.dialect();
     const QString like = QLatin1Char(' ') + dialect.likeOperator() + QStringLiteral(" ?") + dialect.likeEscape();
+    // The header's own criteria; the product's are on the lines.
     QStringList conditions;
     QVariantList params;
     if (!c.billCode.isEmpty()) {
-        conditions << QStringLiteral("v.billcode") + like;
+        conditions << QStringLiteral("b.BillCode") + like;
         params << containsPattern(c.billCode);
-    }
-    if (!c.goods.isEmpty()) {
-        conditions << QStringLiteral("(v.GoodsName%1 OR v.GoodsCode%1)").arg(like);
-        params << containsPattern(c.goods) << containsPattern(c.goods);
     }
     // Whole names compared as the store compares names: without regard to letter case.
     if (!c.depotName.isEmpty()) {
-        conditions << QStringLiteral("v.depotname") + like;
+        conditions << QStringLiteral("b.DepotName") + like;
         params << escapeLike(c.depotName);
     }
     if (!c.billType.isEmpty()) {
-        conditions << QStringLiteral("v.billtype") + like;
+        conditions << QStringLiteral("b.BillType") + like;
         params << escapeLike(c.billType);
     }
-    conditions << QStringLiteral("v.adddate >= ?") << QStringLiteral("v.adddate <= ?");
+    conditions << QStringLiteral("b.AddDate >= ?") << QStringLiteral("b.AddDate <= ?");
     params << c.from << c.to;
 
     QStringList qualified;
     for (const QString &column : headerColumns())
         qualified << QStringLiteral("b.") + column;
-    return m_db.select(QStringLiteral("SELECT %1 FROM T_Bill b WHERE b.BillCode IN"
-                                      " (SELECT v.billcode FROM S_BillDetail v WHERE %2)"
-                                      " ORDER BY b.AddDate, b.BillCode")
-                           .arg(qualified.join(QStringLiteral(", ")), conditions.join(QStringLiteral(" AND "))),
-                       params, headerColumns());
+    const QString columns = qualified.join(QStringLiteral(", "));
+    const QString where = conditions.join(QStringLiteral(" AND "));
+    const QString order = QStringLiteral(" ORDER BY b.AddDate, b.BillCode");
+
+    if (c.goods.isEmpty())
+        return m_db.select(QStringLiteral("SELECT %1 FROM T_Bill b WHERE %2 AND EXISTS"
+                                          " (SELECT 1 FROM T_BillDetail d WHERE d.BillCode = b.BillCode)")
+                                   .arg(columns, where) + order,
+                           params, headerColumns());
+
+    // From the product to its lines' bill numbers, then to each such bill once: a product's ten
+    // years are a few thousand lines, where the period holds millions. Lines without a product
+    // code are found by their name alone.
+    const QString pattern = containsPattern(c.goods);
+    return m_db.select(matchingProducts(like)
+                           + QStringLiteral(" SELECT %1 FROM (SELECT d.BillCode FROM matched m JOIN T_BillDetail d"
+                                            " ON d.GoodsCode = m.code AND (m.name IS NULL OR d.GoodsName = m.name)"
+                                            " UNION SELECT d.BillCode FROM T_BillDetail d"
+                                            " WHERE d.GoodsCode IS NULL AND d.GoodsName%2) f"
+                                            " CROSS JOIN T_Bill b WHERE b.BillCode = f.BillCode AND %3")
+                                 .arg(columns, like, where) + order,
+                       QVariantList{pattern, pattern, pattern, pattern} + params, headerColumns());
 }
 
 QStringList BillSearch::typeNames() const

@@ -4,28 +4,13 @@
 
 namespace kesvar::BillLineCopies {
 
-namespace {
-
 // One statement for both engines: a correlated look-up per copied column.
-QString copyStatement(const QString &where)
-{
-    const QString header = QStringLiteral(" FROM T_Bill b WHERE b.BillCode = T_BillDetail.BillCode)");
-    return QStringLiteral("UPDATE T_BillDetail SET AddDate = (SELECT b.AddDate") + header
-        + QStringLiteral(", sign = (SELECT b.sign") + header + QStringLiteral(", DepotName = (SELECT b.DepotName") + header
-        + QStringLiteral(", ToDepot = (SELECT CASE WHEN b.diaobo = TRUE THEN COALESCE(b.CustName, '') END") + header
-        + where;
-}
-
-} // namespace
-
-void refresh(Database &db, const QString &billCode)
-{
-    db.exec(copyStatement(QStringLiteral(" WHERE BillCode = ?")), {billCode});
-}
-
 void refreshAll(Database &db)
 {
-    db.exec(copyStatement(QString()));
+    const QString header = QStringLiteral(" FROM T_Bill b WHERE b.BillCode = T_BillDetail.BillCode)");
+    db.exec(QStringLiteral("UPDATE T_BillDetail SET AddDate = (SELECT b.AddDate") + header
+            + QStringLiteral(", sign = (SELECT b.sign") + header + QStringLiteral(", DepotName = (SELECT b.DepotName") + header
+            + QStringLiteral(", ToDepot = (SELECT CASE WHEN b.diaobo = TRUE THEN COALESCE(b.CustName, '') END") + header);
 }
 
 void renameWarehouse(Database &db, const QString &oldName, const QString &newName)

@@ -121,7 +121,7 @@ std::vector<IndexDef> buildIndexes()
         {"UX_User_UserName", "T_User", "UserName", true},
         {"UX_Bill_BillCode", "T_Bill", "BillCode", true},
         {"IX_BillDetail_BillCode", "T_BillDetail", "BillCode", false, 2},
-        {"IX_BillDetail_GoodsCode", "T_BillDetail", "GoodsCode", false, 2},
+        {"IX_BillDetail_GoodsCode", "T_BillDetail", "GoodsCode", false, 2, 11},
         {"IX_Bill_Type_Date", "T_Bill", "BillType, AddDate", false, 2},
         {"IX_Bill_AddDate", "T_Bill", "AddDate", false, 2},
         {"IX_DepotStart_GoodsCode", "T_DepotStart", "GoodsCode", false, 2},
@@ -148,6 +148,9 @@ std::vector<IndexDef> buildIndexes()
         {"IX_Payment_Partner", "T_Payment", "CustName, AddDate", false, 10},
         {"IX_Bill_Partner", "T_Bill", "CustName, AddDate", false, 10},
         {"IX_BillDetail_Amount", "T_BillDetail", "BillCode, Money", false, 10},
+        // The bill search by product: from a product code and each of its names on the lines to the
+        // numbers of their bills, without reading the lines; it also serves every look-up by code.
+        {"IX_BillDetail_Goods", "T_BillDetail", "GoodsCode, GoodsName, BillCode", false, 11},
     };
 }
 

@@ -48,7 +48,8 @@ namespace Schema {
 // login; the dashboard's authority item. Version 9: monthly movement sums per product and warehouse
 // kept by triggers on the bill lines. Version 10: partner accounts
 // (opening balance and credit limit, payments, their authority items and data initialisation).
-constexpr int CurrentVersion = 10;
+// Version 11: the bill lines indexed by product, name and bill for the bill search.
+constexpr int CurrentVersion = 11;
 
 const std::vector<TableDef> &tables();
 const std::vector<IndexDef> &indexes();

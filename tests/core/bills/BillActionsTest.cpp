@@ -4,6 +4,7 @@
 #include "core/bills/BillStore.h"
 #include "core/bills/PriceMemory.h"
 #include "core/bills/StockCost.h"
+#include "core/stock/MonthlySums.h"
 
 #include <atomic>
 #include <functional>
@@ -50,6 +51,57 @@ TEST_F(BillTest, HeaderChecksRunInOrderWithTheirMessages)
     // A stock-take needs no partner.
     EXPECT_NO_THROW(saveNew({header(BillTypes::StockTake, QString()), {line("LW-18", "数量", 1, 0.5, 10)}}));
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM T_Bill"), 1);
+}
+
+// Each line carries its bill's date, sign and warehouses from its first write on, and edits of the
+// header alone, of the lines alone, of the type or of nothing keep them (and the monthly sums) in step.
+TEST_F(BillTest, LinesCarryTheirHeaderThroughEveryEdit)
+{
+    BillActions actions(db(), 2, 3);
+    Bill bill{header(BillTypes::Transfer, QStringLiteral("二号库")),
+              {line("LW-18", BillLine::ByCount, 2, 1, 10), line("YG-20", BillLine::ByWeight, 1, 3, 3800)}};
+    bill = saveNew(bill).bill;
+
+    struct Step
+    {
+        const char *what;
+        std::function<void(Bill &)> change;
+    };
+    const QList<Step> steps = {
+        {"as saved", [](Bill &) {}},
+        {"nothing changed", [](Bill &) {}},
+        {"the date into another month", [](Bill &b) { b.header.addDate = QDate(2026, 1, 31); }},
+        {"source and destination swapped",
+         [](Bill &b) {
+             b.header.depotName = QStringLiteral("二号库");
+             b.header.custName = QStringLiteral("一号库");
+         }},
+        {"one line changed, one added", [&](Bill &b) {
+             b.lines.first().setNumber(5);
+             b.lines << line("LW-18", BillLine::ByCount, 1, 0.5, 11);
+         }},
+        {"a line removed", [](Bill &b) { b.lines.removeAt(1); }},
+        {"no longer a transfer", [](Bill &b) {
+             b.header.billType = BillTypes::PurchaseReceipt;
+             b.header.custName = QStringLiteral("华东钢贸");
+         }},
+    };
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps.at(i).what);
+        if (i > 0) {
+            steps.at(i).change(bill);
+            bill = actions.save(bill, false).bill;
+        }
+        const int lines = count(db(), "SELECT COUNT(*) FROM T_BillDetail WHERE BillCode = ?", {bill.header.billCode});
+        EXPECT_EQ(lines, bill.lines.size());
+        // Each copy recomputed from the stored header.
+        EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM T_BillDetail d JOIN T_Bill b ON b.BillCode = d.BillCode"
+                              " WHERE d.AddDate = b.AddDate AND d.sign = b.sign AND d.DepotName = b.DepotName"
+                              " AND ((b.diaobo = TRUE AND d.ToDepot = b.CustName) OR (b.diaobo = FALSE AND d.ToDepot IS NULL))"),
+                  lines);
+        const RowSet differences = MonthlySums::check(db());
+        EXPECT_TRUE(differences.isEmpty()) << differences.rowCount() << " months differ from the lines";
+    }
 }
 
 TEST_F(BillTest, SaveRoundsLinesAndCostsAtTheRoundedPrice)

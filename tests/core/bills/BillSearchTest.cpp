@@ -108,3 +108,33 @@ TEST_F(BillSearchTest, LinesCarryTheCalculatedAmountByTheirBasis)
     EXPECT_DOUBLE_EQ(lines.value(1, QStringLiteral("money")).toDouble(), 8000);
     EXPECT_EQ(BillSearch::statusText(2), QStringLiteral("当前共有 2 条记录"));
 }
+
+// A product is found by the name each line carries, which may differ from line to line (lines keep
+// the name they were entered with), by its code whatever its lines call it, and a line without a
+// code by its name alone.
+TEST_F(BillSearchTest, FindsAProductByEveryNameItsLinesCarry)
+{
+    const QString oldName = save(BillTypes::PurchaseReceipt, QDate(2026, 3, 2), {"LW-18"});
+    const QString newName = save(BillTypes::PurchaseReceipt, QDate(2026, 3, 3), {"LW-18", "YG-20"});
+    const QString other = save(BillTypes::PurchaseReceipt, QDate(2026, 3, 4), {"YG-20"});
+    db().exec("UPDATE T_BillDetail SET GoodsName = '旧螺纹' WHERE BillCode = ?", {oldName});
+    db().exec("UPDATE T_BillDetail SET GoodsName = NULL WHERE BillCode = ? AND GoodsCode = 'YG-20'", {newName});
+    const QString uncoded = save(BillTypes::PurchaseReceipt, QDate(2026, 3, 5), {"JG-5"});
+    db().exec("UPDATE T_BillDetail SET GoodsCode = NULL, GoodsName = '无码扁钢' WHERE BillCode = ?", {uncoded});
+
+    const QList<std::pair<QString, QStringList>> cases = {
+        {"旧螺", {oldName}},
+        {"螺纹", {oldName, newName}},
+        {"lw-18", {oldName, newName}},
+        {"YG", {newName, other}}, // by code, though one of its lines has no name
+        {"圆钢", {other}},
+        {"扁钢", {uncoded}},
+        {"JG", {}},
+    };
+    for (const auto &[goods, expected] : cases) {
+        SCOPED_TRACE(goods.toStdString());
+        BillSearchCriteria criteria = BillSearchCriteria::thisMonth(today);
+        criteria.goods = goods;
+        EXPECT_EQ(found(criteria), expected);
+    }
+}
