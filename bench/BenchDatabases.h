@@ -5,6 +5,7 @@
 #include "core/data/Schema.h"
 #include "core/maintenance/DemoData.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -48,6 +49,18 @@ inline std::unique_ptr<kesvar::Database> openDemoDatabase(const QString &folder,
         db->exec(QStringLiteral("ANALYZE"));
     }
     return db;
+}
+
+// The demo database of `lines` bill lines (2,000 products, 20 lines a bill, the newest on `lastDay`)
+// that the stock, dashboard and statistics benchmarks share: at ten million lines it takes the better
+// part of an hour and 3.5 GB, so it is generated once, by whichever of them runs first.
+inline std::unique_ptr<kesvar::Database> openStockDemoDatabase(int lines, const QDate &lastDay)
+{
+    kesvar::DemoData::Settings demo;
+    demo.products = 2000;
+    demo.bills = lines / 20;
+    demo.lastDay = lastDay;
+    return openDemoDatabase(benchCacheFolder(QStringLiteral("kesvar-bench-stock-%1").arg(lines)), demo);
 }
 
 // The code of the i-th product the generators of the bill benchmarks write.

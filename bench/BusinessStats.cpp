@@ -2,6 +2,9 @@
 // database holding one million bill lines over ten years, beside a reference: one plain pass that
 // sums the same period's purchase and sales lines. The database is generated once and cached in the
 // temporary folder; the statistics only read it.
+//
+// With KESVAR_BENCH_LINES set (ten million, say) they read the demo database of that many lines that
+// the stock benchmarks generate and cache instead: its partners and salespeople are in their lists.
 
 #include "BenchDatabases.h"
 #include "QtBenchmarkMain.h"
@@ -90,7 +93,9 @@ void generate(Database &db)
 
 Database &database()
 {
-    static std::unique_ptr<Database> db = [] {
+    static std::unique_ptr<Database> db = []() -> std::unique_ptr<Database> {
+        if (qEnvironmentVariableIsSet("KESVAR_BENCH_LINES"))
+            return openStockDemoDatabase(benchLineCount(), kLastDay);
         const QString file = benchSqliteSettings().sqliteFilePath(kCacheFolder);
         if (!QFile::exists(file)) {
             std::fprintf(stderr, "generating %d bill lines in %s ...\n", kBills * kLinesPerBill, qPrintable(file));

@@ -204,9 +204,11 @@ void Database::openConnection(bool refuseForeignFile)
         // loss and lets readers go on while one workstation writes.
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
-        // Reports read hundreds of megabytes of index pages on ten years of bills: mapped pages and a
-        // larger cache spare the copying through read calls on every query.
-        exec(QStringLiteral("PRAGMA mmap_size=1073741824"));
+        // Reports read hundreds of megabytes of index pages on ten years of bills: a larger cache keeps
+        // what a report reads again. Pages are read, not mapped: a report runs on one connection per
+        // core, and every connection's mapped pages of a file of gigabytes count again in the
+        // process's resident memory, where the cache stays within its size per connection.
+        exec(QStringLiteral("PRAGMA mmap_size=0"));
         exec(QStringLiteral("PRAGMA cache_size=-65536"));
         // Extended result codes tell a violated unique index (2067) from the other constraint
         // failures, which all share the primary code 19.

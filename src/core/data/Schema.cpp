@@ -120,7 +120,7 @@ std::vector<IndexDef> buildIndexes()
         {"UX_Custom_CustCode", "T_Custom", "CustCode", true},
         {"UX_User_UserName", "T_User", "UserName", true},
         {"UX_Bill_BillCode", "T_Bill", "BillCode", true},
-        {"IX_BillDetail_BillCode", "T_BillDetail", "BillCode", false, 2},
+        {"IX_BillDetail_BillCode", "T_BillDetail", "BillCode", false, 2, 12},
         {"IX_BillDetail_GoodsCode", "T_BillDetail", "GoodsCode", false, 2, 11},
         {"IX_Bill_Type_Date", "T_Bill", "BillType, AddDate", false, 2},
         {"IX_Bill_AddDate", "T_Bill", "AddDate", false, 2},
@@ -151,6 +151,10 @@ std::vector<IndexDef> buildIndexes()
         // The bill search by product: from a product code and each of its names on the lines to the
         // numbers of their bills, without reading the lines; it also serves every look-up by code.
         {"IX_BillDetail_Goods", "T_BillDetail", "GoodsCode, GoodsName, BillCode", false, 11},
+        // A bill's lines with the figures the business statistics sum: a year of trading bills
+        // (numbered by type and date, so neighbours here) is read without visiting ten years of
+        // line rows. It also serves every look-up of a bill's lines, in place of the bare BillCode.
+        {"IX_BillDetail_Trading", "T_BillDetail", "BillCode, GoodsCode, Number, weight, Price, Cjtype", false, 12},
     };
 }
 

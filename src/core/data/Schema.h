@@ -48,8 +48,9 @@ namespace Schema {
 // login; the dashboard's authority item. Version 9: monthly movement sums per product and warehouse
 // kept by triggers on the bill lines. Version 10: partner accounts
 // (opening balance and credit limit, payments, their authority items and data initialisation).
-// Version 11: the bill lines indexed by product, name and bill for the bill search.
-constexpr int CurrentVersion = 11;
+// Version 11: the bill lines indexed by product, name and bill for the bill search. Version 12: bill
+// lines indexed by bill with the figures the business statistics sum.
+constexpr int CurrentVersion = 12;
 
 const std::vector<TableDef> &tables();
 const std::vector<IndexDef> &indexes();

@@ -107,6 +107,15 @@ private:
     QVariantList m_values;
 };
 
+// The bill lines with their headers as the summaries and the ranking read them: the columns of
+// S_BillDetail they use, without its look-up of each line's product (they need nothing of it), so that
+// a period's lines are read from the bills' index alone.
+const QString kTradingLines = QStringLiteral(
+    "(SELECT b.BillType AS billtype, b.AddDate AS adddate, b.DepotName AS depotname, b.CustName AS Custname,"
+    " b.UserName AS UserName, b.sign AS sign, d.GoodsCode AS GoodsCode, d.GoodsName AS GoodsName,"
+    " d.Number AS number, d.weight AS weight, d.Price AS price, d.Cjtype AS cjtype"
+    " FROM T_BillDetail d JOIN T_Bill b ON b.BillCode = d.BillCode) L");
+
 // The priced quantity of a line: its count when priced per piece, else its weight.
 const QString kPricedQuantity = QStringLiteral("(CASE WHEN cjtype = '数量' THEN number ELSE weight END)");
 
@@ -230,8 +239,8 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
     values << lines.values();
 
     // Grouped on the bare column, so that an index in its order serves the grouping.
-    const QString perType = QStringLiteral("SELECT %1 AS line_key, billtype, %2 FROM S_BillDetail%3 GROUP BY %1, billtype")
-                                .arg(shape.lineKey, kSumsPerType, lines.where());
+    const QString perType = QStringLiteral("SELECT %1 AS line_key, billtype, %2 FROM %3%4 GROUP BY %1, billtype")
+                                .arg(shape.lineKey, kSumsPerType, kTradingLines, lines.where());
     values << shape.masterValues;
 
     // The master list's rows in list order, then the keys found in the lines that the master lacks,
@@ -305,9 +314,9 @@ RowSet BusinessStats::ranking(const RankingFilter &filter) const
             " S.S_Num, S.S_Weight, S.S_Price FROM T_Goods G LEFT JOIN ("
             "SELECT GoodsCode AS line_key, -SUM(COALESCE(number, 0) * sign) AS S_Num,"
             " -SUM(COALESCE(weight, 0) * sign) AS S_Weight, -SUM(COALESCE(price * %1, 0) * sign) AS S_Price"
-            " FROM S_BillDetail%2 GROUP BY GoodsCode) S ON S.line_key = G.GoodsCode"
+            " FROM %2%3 GROUP BY GoodsCode) S ON S.line_key = G.GoodsCode"
             " ORDER BY CASE WHEN S.S_Price IS NULL THEN 1 ELSE 0 END, S.S_Price DESC, G.GoodsCode")
-            .arg(kPricedQuantity, lines.where());
+            .arg(kPricedQuantity, kTradingLines, lines.where());
     return m_db.select(sql, lines.values(), declared<SalesRankingColumns>());
 }
 

@@ -6,6 +6,9 @@
 #include "core/stats/BusinessStats.h"
 #include "core/stats/StatsColumns.h"
 
+#include <QMap>
+
+#include <array>
 #include <optional>
 
 using namespace kesvar;
@@ -215,11 +218,20 @@ TEST_F(StatsTest, NamesMissingFromTheMasterListsAreListedSoTheTotalsAreThePeriod
     EXPECT_EQ(figure(partners, "临时客户", &S::C_Num), -7);
     EXPECT_EQ(rowOf(partners, "下月客户"), -1);
 
-    // Every group of every member and mode against a plain sum over the period's purchase and sales lines.
-    const RowSet lines = db().select("SELECT b.BillType, b.sign, d.Number, d.weight, d.Price, d.Cjtype FROM T_BillDetail d"
-                                     " JOIN T_Bill b ON b.BillCode = d.BillCode WHERE b.AddDate BETWEEN ? AND ?",
+    // Every group of every row of every member and mode against a plain sum of the period's purchase
+    // and sales lines by the row's name (a line without a salesperson under "(未指定)").
+    const RowSet lines = db().select("SELECT b.BillType, b.sign, b.CustName, b.UserName, d.GoodsCode, d.Number, d.weight,"
+                                     " d.Price, d.Cjtype FROM T_BillDetail d JOIN T_Bill b ON b.BillCode = d.BillCode"
+                                     " WHERE b.AddDate BETWEEN ? AND ?",
                                      {period().from, period().to});
     const QString purchase = QStringLiteral("采购"), sales = QStringLiteral("销售");
+    const auto keyOf = [&](SummarySubject subject, int r) {
+        const QString key = lines.value(r, subject == SummarySubject::Partner ? "CustName"
+                                               : subject == SummarySubject::Product ? "GoodsCode"
+                                                                                    : "UserName").toString();
+        return key.isEmpty() ? QStringLiteral("(未指定)") : key;
+    };
+    using Figures = std::array<double, 9>;
     for (StatsMode mode : {StatsMode::Purchase, StatsMode::Sales, StatsMode::All}) {
         // which lines each of the three groups takes, by bill type
         const auto inGroup = [&](int group, const QString &type) {
@@ -231,30 +243,37 @@ TEST_F(StatsTest, NamesMissingFromTheMasterListsAreListedSoTheTotalsAreThePeriod
                                                             : type.startsWith(sales);
             return group == 0 ? first : group == 1 ? second : first || second;
         };
-        double expected[9] = {};
-        for (int r = 0; r < lines.rowCount(); ++r) {
-            const QString type = lines.value(r, "BillType").toString();
-            const double sign = lines.value(r, "sign").toDouble();
-            const double number = lines.value(r, "Number").toDouble(), weight = lines.value(r, "weight").toDouble();
-            const double priced = lines.value(r, "Cjtype").toString() == QStringLiteral("数量") ? number : weight;
-            for (int g = 0; g < 3; ++g)
-                if (inGroup(g, type)) {
-                    expected[3 * g] += number * sign;
-                    expected[3 * g + 1] += weight * sign;
-                    expected[3 * g + 2] += lines.value(r, "Price").toDouble() * priced * sign;
-                }
-        }
         for (SummarySubject subject : {SummarySubject::Partner, SummarySubject::Product, SummarySubject::Salesperson}) {
+            QMap<QString, Figures> expected;
+            for (int r = 0; r < lines.rowCount(); ++r) {
+                const QString type = lines.value(r, "BillType").toString();
+                const double sign = lines.value(r, "sign").toDouble();
+                const double number = lines.value(r, "Number").toDouble(), weight = lines.value(r, "weight").toDouble();
+                const double priced = lines.value(r, "Cjtype").toString() == QStringLiteral("数量") ? number : weight;
+                for (int g = 0; g < 3; ++g)
+                    if (inGroup(g, type)) {
+                        Figures &f = expected[keyOf(subject, r)];
+                        f[3 * g] += number * sign;
+                        f[3 * g + 1] += weight * sign;
+                        f[3 * g + 2] += lines.value(r, "Price").toDouble() * priced * sign;
+                    }
+            }
             const RowSet rows = stats.summary(subject, mode, period());
             const S &d = businessSummaryColumns(subject, mode);
             const Column groups[9] = {d.C_Num, d.c_weight, d.c_price, d.q_num, d.q_weight, d.q_price, d.s_num, d.s_weight, d.s_price};
-            for (int c = 0; c < 9; ++c) {
-                double total = 0;
-                for (int r = 0; r < rows.rowCount(); ++r)
-                    total += rows.value(r, groups[c]).toDouble();
-                EXPECT_NEAR(total, expected[c], 1e-6) << StatsModes::code(mode).toStdString() << " "
-                                                      << int(subject) << " " << groups[c].key().toStdString();
+            QMap<QString, Figures> listed;
+            for (int r = 0; r < rows.rowCount(); ++r) {
+                Figures &f = listed[rows.row(r).first().toString()];
+                for (int c = 0; c < 9; ++c)
+                    f[c] += rows.value(r, groups[c]).toDouble();
             }
+            for (auto it = listed.begin(); it != listed.end(); ++it)
+                for (int c = 0; c < 9; ++c)
+                    EXPECT_NEAR(it.value()[c], expected.value(it.key())[c], 1e-6)
+                        << StatsModes::code(mode).toStdString() << " " << int(subject) << " " << it.key().toStdString()
+                        << " " << groups[c].key().toStdString();
+            for (const QString &key : expected.keys())
+                EXPECT_TRUE(listed.contains(key)) << int(subject) << " " << key.toStdString();
         }
     }
 }
