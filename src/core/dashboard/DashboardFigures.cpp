@@ -1,5 +1,6 @@
 #include "core/dashboard/DashboardFigures.h"
 
+#include "core/accounts/AccountTotals.h"
 #include "core/bills/BillTypes.h"
 #include "core/data/Database.h"
 #include "core/masterdata/Warehouses.h"
@@ -170,6 +171,15 @@ RowSet DashboardFigures::salesCards(const DashboardFilter &filter) const
     return rows;
 }
 
+RowSet DashboardFigures::accountCards(const DashboardFilter &filter) const
+{
+    const AccountTotals::Totals totals = AccountTotals::asOf(m_db, filter.date);
+    RowSet rows(cardColumns());
+    rows.appendRow(card(QStringLiteral("receivable"), QStringLiteral("应收账款"), totals.receivable));
+    rows.appendRow(card(QStringLiteral("payable"), QStringLiteral("应付账款"), totals.payable));
+    return rows;
+}
+
 RowSet DashboardFigures::limitCards(const DashboardFilter &filter) const
 {
     StockFilter alarmFilter;
@@ -197,7 +207,7 @@ RowSet DashboardFigures::limitCards(const DashboardFilter &filter) const
 RowSet DashboardFigures::cards(const DashboardFilter &filter) const
 {
     RowSet rows(cardColumns());
-    for (const RowSet &group : {stockCards(filter), salesCards(filter), limitCards(filter)})
+    for (const RowSet &group : {stockCards(filter), salesCards(filter), accountCards(filter), limitCards(filter)})
         for (int r = 0; r < group.rowCount(); ++r)
             rows.appendRow(group.row(r));
     return rows;

@@ -59,6 +59,11 @@ public:
     // gross_margin "本月毛利" (sales at their price minus the same lines at their cost price).
     RowSet salesCards(const DashboardFilter &filter) const;
 
+    // receivable "应收账款" and payable "应付账款" as of the date, over every partner whatever the
+    // warehouse: the positive balances of the partner balances summed, and the negative ones as a
+    // positive figure.
+    RowSet accountCards(const DashboardFilter &filter) const;
+
     // below_lower "低于下限" and above_upper "高于上限": products of the stock alarm whose stock is at
     // or below a lower limit, at or above an upper limit. A limit left empty or 0 is no limit here.
     RowSet limitCards(const DashboardFilter &filter) const;

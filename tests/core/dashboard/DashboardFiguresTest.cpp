@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "core/accounts/PartnerBalances.h"
 #include "core/dashboard/DashboardFigures.h"
 #include "core/data/Database.h"
 #include "core/maintenance/DemoCompany.h"
@@ -191,6 +192,26 @@ TEST_F(DashboardTest, LimitCardsCountOnlyLimitsThatWereSet)
     EXPECT_EQ(cards["above_upper"].at(2).toInt(), 1);
 }
 
+TEST_F(DashboardTest, AccountCardsAreThePositiveAndTheNegativeBalancesSummed)
+{
+    const QDate asOf = kToday.addDays(-10);
+    BalanceFilter filter;
+    filter.asOf = asOf;
+    const RowSet balances = PartnerBalances(db()).report(filter);
+    double owedToUs = 0, owedByUs = 0;
+    for (int r = 0; r < balances.rowCount(); ++r) {
+        const double balance = balances.value(r, "balance").toDouble();
+        if (balance > 0)
+            owedToUs += balance;
+        else
+            owedByUs -= balance;
+    }
+    ASSERT_GT(owedToUs, 0);
+    const auto cards = byKey(DashboardFigures(db(), CostMethod::MovingAverage).accountCards({asOf, {}}));
+    EXPECT_NEAR(cards["receivable"].at(2).toDouble(), owedToUs, 0.005);
+    EXPECT_NEAR(cards["payable"].at(2).toDouble(), owedByUs, 0.005);
+}
+
 TEST_F(DashboardTest, CardsListEveryCardInOrder)
 {
     const RowSet cards = DashboardFigures(db(), CostMethod::MovingAverage).cards({kToday, {}});
@@ -199,7 +220,7 @@ TEST_F(DashboardTest, CardsListEveryCardInOrder)
     for (int r = 0; r < cards.rowCount(); ++r)
         keys << cards.value(r, 0).toString();
     EXPECT_EQ(keys, QStringList({"stock_value", "stock_weight", "sales_amount", "sales_weight", "gross_margin",
-                                 "below_lower", "above_upper"}));
+                                 "receivable", "payable", "below_lower", "above_upper"}));
 }
 
 TEST_F(DatabaseTest, DashboardOfAnEmptyDatabaseIsAllZero)
@@ -208,7 +229,7 @@ TEST_F(DatabaseTest, DashboardOfAnEmptyDatabaseIsAllZero)
     for (CostMethod method : {CostMethod::MovingAverage, CostMethod::Fifo}) {
         DashboardFigures figures(db(), method);
         const RowSet cards = figures.cards(filter);
-        ASSERT_EQ(cards.rowCount(), 7);
+        ASSERT_EQ(cards.rowCount(), 9);
         for (int r = 0; r < cards.rowCount(); ++r)
             EXPECT_EQ(cards.value(r, 2).toDouble(), 0) << cards.value(r, 0).toString().toStdString();
         EXPECT_EQ(figures.monthlyBusiness(filter).rowCount(), 12);
