@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QString>
 
-#include <optional>
 
 namespace kesvar {
 
@@ -87,20 +86,16 @@ public:
     // GoodsCode, GoodsName, S_Weight, S_Price. Products that sold nothing are left out.
     RowSet topProducts(const DashboardFilter &filter, int count = 10) const;
 
-    // Every card and chart of the dashboard (what the window shows and the page prints).
+    // Every card and chart of the dashboard (what the window shows and the page prints). The stock,
+    // the limits, the year's business and the partners' balances are read at the same time, each
+    // on a connection of its own, and each once: the cards and charts of one read share it.
     DashboardSnapshot load(const DashboardFilter &filter) const;
 
     static QStringList cardColumns();
 
 private:
-    // Sales, their cost and purchases per day of a period, from the bill lines.
-    RowSet dailyBusiness(const DashboardFilter &filter, const QDate &from, const QDate &to) const;
-    // The sums of stock per warehouse; the stock cards and the warehouse chart read them once per load.
-    const RowSet &stockPerWarehouse(const DashboardFilter &filter) const;
-
     Database &m_db;
     CostMethod m_method;
-    mutable std::optional<std::pair<DashboardFilter, RowSet>> m_stockPerWarehouse;
 };
 
 } // namespace kesvar
