@@ -159,9 +159,10 @@ QChart *ChartBuilder::build(const RowSet &rows, const ChartSpec &spec, const QLi
     categoryAxis->setLabelsFont(m_font);
     categoryAxis->setLabelsBrush(text);
     // A year of months or a list of products does not fit side by side. The axis would cut every
-    // label to its category's width ("2026-…"); slanted, a shortened label fits whole.
+    // label to its category's width ("2026-…"), and hides a slanted one that reaches past the plot's
+    // edge (the first and the last month); upright, a shortened label fits whole.
     if (categories.size() > 6)
-        categoryAxis->setLabelsAngle(-45);
+        categoryAxis->setLabelsAngle(-90);
     categoryAxis->setTruncateLabels(false);
     chart->addAxis(categoryAxis, Qt::AlignBottom);
     QValueAxis *leftAxis = valueAxis(spec.valueAxisTitle, left, m_font, text);
