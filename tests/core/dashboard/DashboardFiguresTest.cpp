@@ -212,6 +212,33 @@ TEST_F(DashboardTest, AccountCardsAreThePositiveAndTheNegativeBalancesSummed)
     EXPECT_NEAR(cards["payable"].at(2).toDouble(), owedByUs, 0.005);
 }
 
+// The load reads its parts on connections of its own at the same time; what it puts together is
+// what each call gives alone, under either costing method and for one warehouse.
+TEST_F(DashboardTest, LoadEqualsTheSingleCalls)
+{
+    const QString warehouse = db().scalar("SELECT MIN(DepotName) FROM T_Bill").toString();
+    const auto expectSame = [](const RowSet &loaded, const RowSet &alone, const char *what) {
+        ASSERT_EQ(loaded.columns(), alone.columns()) << what;
+        ASSERT_EQ(loaded.rowCount(), alone.rowCount()) << what;
+        for (int r = 0; r < alone.rowCount(); ++r)
+            EXPECT_EQ(loaded.row(r), alone.row(r)) << what << " row " << r;
+    };
+    for (CostMethod method : {CostMethod::MovingAverage, CostMethod::Fifo})
+        for (const QString &inWarehouse : {QString(), warehouse}) {
+            SCOPED_TRACE(inWarehouse.toStdString() + (method == CostMethod::Fifo ? " fifo" : " average"));
+            const DashboardFilter filter{kToday.addDays(-5), inWarehouse};
+            const DashboardFigures figures(db(), method);
+            const DashboardSnapshot loaded = figures.load(filter);
+            EXPECT_EQ(loaded.filter, filter);
+            expectSame(loaded.cards, figures.cards(filter), "cards");
+            expectSame(loaded.monthlyBusiness, figures.monthlyBusiness(filter), "monthly business");
+            expectSame(loaded.monthlyMargin, figures.monthlyMargin(filter), "monthly margin");
+            expectSame(loaded.warehouseStock, figures.warehouseStock(filter), "warehouse stock");
+            expectSame(loaded.topProducts, figures.topProducts(filter), "top products");
+            EXPECT_GT(loaded.topProducts.rowCount(), 0);
+        }
+}
+
 TEST_F(DashboardTest, CardsListEveryCardInOrder)
 {
     const RowSet cards = DashboardFigures(db(), CostMethod::MovingAverage).cards({kToday, {}});
