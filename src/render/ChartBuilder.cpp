@@ -161,9 +161,10 @@ QChart *ChartBuilder::build(const RowSet &rows, const ChartSpec &spec, const QLi
     // A year of months or a list of products does not fit side by side. The axis would cut every
     // label to its category's width ("2026-…"), and hides a slanted one that reaches past the plot's
     // edge (the first and the last month); upright, a shortened label fits whole.
-    if (categories.size() > 6)
+    if (categories.size() > 6) {
         categoryAxis->setLabelsAngle(-90);
-    categoryAxis->setTruncateLabels(false);
+        categoryAxis->setTruncateLabels(false);
+    }
     chart->addAxis(categoryAxis, Qt::AlignBottom);
     QValueAxis *leftAxis = valueAxis(spec.valueAxisTitle, left, m_font, text);
     chart->addAxis(leftAxis, Qt::AlignLeft);

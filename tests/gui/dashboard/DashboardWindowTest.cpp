@@ -276,13 +276,14 @@ TEST(ChartBuilder, LongLabelsAreShortenedAndStayApart)
     RowSet rows(QStringList{"GoodsName", "value"});
     rows.appendRow({"热轧卷板Q235B 3.0*1250*C", 1.0});
     rows.appendRow({"热轧卷板Q235B 3.0*1500*C", 2.0});
-    rows.appendRow({"2026-01", 3.0});
+    for (int month = 1; month <= 6; ++month)
+        rows.appendRow({QStringLiteral("2026-%1").arg(month, 2, 10, QLatin1Char('0')), double(month)});
     render::ChartSpec spec;
     spec.categoryColumn = "GoodsName";
     spec.series = {{"value", "金额"}};
     std::unique_ptr<QChart> chart(render::ChartBuilder(QPalette(), render::ChartBuilder::chartFont()).build(rows, spec));
     auto *axis = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
     ASSERT_NE(axis, nullptr);
-    EXPECT_EQ(axis->categories(), (QStringList{"热轧卷板Q235B 3…", "热轧卷板Q235B 3… (2)", "2026-01"}));
-    EXPECT_FALSE(axis->truncateLabels()); // the axis would cut "2026-01" to its bar's width
+    EXPECT_EQ(axis->categories().mid(0, 3), (QStringList{"热轧卷板Q235B 3…", "热轧卷板Q235B 3… (2)", "2026-01"}));
+    EXPECT_FALSE(axis->truncateLabels()); // eight categories: the axis would cut "2026-01" to its bar's width
 }
