@@ -2,6 +2,9 @@
 // query of the same day measured in the same run: the dashboard is what a manager waits for after
 // login, the stock query the heaviest report its stock cards summarise.
 //
+// The machine is shared: beside the time the user waits, the CPU time of the whole process (the
+// dashboard reads on several connections at once) tells the work done.
+//
 // Size from the environment: KESVAR_BENCH_LINES bill lines (default 1000000; 20 per bill, 2,000
 // products, 10 warehouses). The database is the one bench_StockReports generates and caches under
 // the temporary folder; it is generated here the same way when absent.
@@ -75,9 +78,9 @@ void BM_StockQuery_Reference(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
-BENCHMARK(BM_DashboardLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_DashboardLoadOneWarehouse)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_StockQuery_Reference)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_DashboardLoad)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2);
+BENCHMARK(BM_DashboardLoadOneWarehouse)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2);
+BENCHMARK(BM_StockQuery_Reference)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2);
 
 } // namespace
 

@@ -42,6 +42,14 @@ QValueAxis *valueAxis(const QString &title, const Range &range, const QFont &fon
     return axis;
 }
 
+// A category label of at most MaxLabel characters, a longer one cut with an ellipsis: product
+// names run to thirty characters and would leave no room for the bars.
+QString shortLabel(const QString &text)
+{
+    constexpr int MaxLabel = 12;
+    return text.size() <= MaxLabel ? text : text.left(MaxLabel - 1) + QChar(0x2026);
+}
+
 } // namespace
 
 QFont ChartBuilder::chartFont(double pointSize)
@@ -90,11 +98,11 @@ QChart *ChartBuilder::build(const RowSet &rows, const ChartSpec &spec, const QLi
     chart->legend()->setAlignment(Qt::AlignBottom);
 
     // A category axis keeps one of equal labels (two products of one name), which would shift every
-    // later bar: a repeated label is numbered.
+    // later bar: a repeated label is numbered, after a long one was shortened.
     QStringList categories;
     const int label = rows.columnIndex(spec.categoryColumn);
     for (int r : shown) {
-        const QString text = label < 0 ? QString() : rows.value(r, label).toString();
+        const QString text = shortLabel(label < 0 ? QString() : rows.value(r, label).toString());
         QString unique = text;
         for (int n = 2; categories.contains(unique); ++n)
             unique = QStringLiteral("%1 (%2)").arg(text).arg(n);
@@ -150,9 +158,13 @@ QChart *ChartBuilder::build(const RowSet &rows, const ChartSpec &spec, const QLi
     categoryAxis->append(categories);
     categoryAxis->setLabelsFont(m_font);
     categoryAxis->setLabelsBrush(text);
-    // a year of months or a list of products does not fit side by side
-    if (categories.size() > 6)
-        categoryAxis->setLabelsAngle(-45);
+    // A year of months or a list of products does not fit side by side. The axis would cut every
+    // label to its category's width ("2026-…"), and hides a slanted one that reaches past the plot's
+    // edge (the first and the last month); upright, a shortened label fits whole.
+    if (categories.size() > 6) {
+        categoryAxis->setLabelsAngle(-90);
+        categoryAxis->setTruncateLabels(false);
+    }
     chart->addAxis(categoryAxis, Qt::AlignBottom);
     QValueAxis *leftAxis = valueAxis(spec.valueAxisTitle, left, m_font, text);
     chart->addAxis(leftAxis, Qt::AlignLeft);

@@ -17,8 +17,8 @@ struct ChartSeries
     bool secondAxis = false;
 };
 
-// How rows become a chart: one category per row (its label from `categoryColumn`), in the order of
-// the rows, with one value per row for each series.
+// How rows become a chart: one category per row (its label from `categoryColumn`, a long one cut
+// to twelve characters), in the order of the rows, with one value per row for each series.
 struct ChartSpec
 {
     QString title;

@@ -1,5 +1,6 @@
 #include "render/DashboardLayout.h"
 
+#include "core/dashboard/DashboardColumns.h"
 #include "core/data/Decimal.h"
 
 #include <QLocale>
@@ -13,6 +14,12 @@ namespace {
 bool isCount(const QString &key)
 {
     return key == QLatin1String("below_lower") || key == QLatin1String("above_upper");
+}
+
+// A series of a declared column, titled as the column is.
+ChartSeries series(const Column &column, ChartSeries::Kind kind = ChartSeries::Kind::Bars, bool secondAxis = false)
+{
+    return {column.key(), column.spec().title, kind, secondAxis};
 }
 
 QString grouped(double value, int decimals)
@@ -44,34 +51,40 @@ ChartSpec spec(Chart chart)
     using Kind = ChartSeries::Kind;
     ChartSpec s;
     switch (chart) {
-    case Chart::MonthlyBusiness:
+    case Chart::MonthlyBusiness: {
+        const auto &c = declared<DashboardBusinessColumns>();
         s.title = QStringLiteral("近十二个月购销");
-        s.categoryColumn = QStringLiteral("month");
-        s.series = {{QStringLiteral("sales_amount"), QStringLiteral("销售金额"), Kind::Bars, false},
-                    {QStringLiteral("purchase_amount"), QStringLiteral("采购金额"), Kind::Bars, false},
-                    {QStringLiteral("sales_weight"), QStringLiteral("销售重量"), Kind::Line, true},
-                    {QStringLiteral("purchase_weight"), QStringLiteral("采购重量"), Kind::Line, true}};
+        s.categoryColumn = c.month.key();
+        s.series = {series(c.sales_amount), series(c.purchase_amount), series(c.sales_weight, Kind::Line, true),
+                    series(c.purchase_weight, Kind::Line, true)};
         s.valueAxisTitle = QStringLiteral("金额");
         s.secondAxisTitle = QStringLiteral("重量");
         break;
-    case Chart::WarehouseStock:
+    }
+    case Chart::WarehouseStock: {
+        const auto &c = declared<DashboardWarehouseColumns>();
         s.title = QStringLiteral("各仓库存金额");
-        s.categoryColumn = QStringLiteral("warehouse");
-        s.series = {{QStringLiteral("value"), QStringLiteral("库存金额"), Kind::Bars, false}};
+        s.categoryColumn = c.warehouse.key();
+        s.series = {series(c.value)};
         s.valueAxisTitle = QStringLiteral("金额");
         break;
-    case Chart::TopProducts:
+    }
+    case Chart::TopProducts: {
+        const auto &c = declared<DashboardTopColumns>();
         s.title = QStringLiteral("本月销量前十");
-        s.categoryColumn = QStringLiteral("GoodsName");
-        s.series = {{QStringLiteral("S_Weight"), QStringLiteral("销售重量"), Kind::Bars, false}};
+        s.categoryColumn = c.GoodsName.key();
+        s.series = {series(c.S_Weight)};
         s.valueAxisTitle = QStringLiteral("重量");
         break;
-    case Chart::MonthlyMargin:
+    }
+    case Chart::MonthlyMargin: {
+        const auto &c = declared<DashboardMarginColumns>();
         s.title = QStringLiteral("月度毛利");
-        s.categoryColumn = QStringLiteral("month");
-        s.series = {{QStringLiteral("margin"), QStringLiteral("毛利"), Kind::Line, false}};
+        s.categoryColumn = c.month.key();
+        s.series = {series(c.margin, Kind::Line)};
         s.valueAxisTitle = QStringLiteral("金额");
         break;
+    }
     }
     return s;
 }

@@ -71,17 +71,21 @@ void DashboardPage::paint(QPainter &painter, const QRectF &page) const
     painter.drawText(QRectF(page.left(), page.top() + 7 * unit, page.width(), 4 * unit), Qt::AlignHCenter | Qt::AlignVCenter,
                      DashboardLayout::conditions(m_snapshot.filter));
 
+    // the cards in two rows, the first one the longer
     const int count = m_snapshot.cards.rowCount();
+    const int perRow = (count + 1) / 2;
     const double gap = unit;
-    const double cardTop = page.top() + 13 * unit, cardHeight = 13 * unit;
+    const double cardTop = page.top() + 13 * unit, cardHeight = 10 * unit;
     if (count > 0) {
-        const double width = (page.width() - gap * (count - 1)) / count;
+        const double width = (page.width() - gap * (perRow - 1)) / perRow;
         for (int i = 0; i < count; ++i)
-            paintCard(painter, QRectF(page.left() + i * (width + gap), cardTop, width, cardHeight), i);
+            paintCard(painter, QRectF(page.left() + (i % perRow) * (width + gap),
+                                      cardTop + (i / perRow) * (cardHeight + gap), width, cardHeight),
+                      i);
     }
 
     const ChartBuilder builder(m_palette, ChartBuilder::chartFont(8));
-    const double chartsTop = cardTop + cardHeight + 2 * unit;
+    const double chartsTop = cardTop + 2 * cardHeight + gap + 2 * unit;
     const double chartWidth = (page.width() - gap) / 2, chartHeight = (page.bottom() - chartsTop - gap) / 2;
     const QList<DashboardLayout::Chart> charts = DashboardLayout::charts();
     for (int i = 0; i < int(charts.size()); ++i) {

@@ -24,7 +24,7 @@ TEST(CliDashboard, CardsAsRowsAndThePageAsAPdf)
                                      QDate::currentDate().toString("yyyy-MM-dd")});
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     const QJsonArray cards = QJsonDocument::fromJson(json.out.toUtf8()).array();
-    ASSERT_EQ(cards.size(), 7);
+    ASSERT_EQ(cards.size(), 9);
     EXPECT_GT(cards.at(0).toObject().value("value").toDouble(), 0);
     EXPECT_TRUE(cards.at(0).toObject().value("previous").isNull()); // stock has no comparison
     EXPECT_TRUE(cards.at(2).toObject().value("previous").isDouble());

@@ -1,14 +1,21 @@
 #include "core/dashboard/DashboardFigures.h"
 
+#include "core/dashboard/DashboardColumns.h"
+
+#include "core/accounts/AccountTotals.h"
+#include "core/app/LogCategories.h"
+#include "core/app/TimedStep.h"
 #include "core/bills/BillTypes.h"
 #include "core/data/Database.h"
+#include "core/data/ParallelWork.h"
 #include "core/masterdata/Warehouses.h"
 #include "core/stats/BusinessStats.h"
+#include "core/stock/MonthlySums.h"
 #include "core/stock/StockMovements.h"
-#include "core/stock/StockReports.h"
 
 #include <QHash>
 #include <QMap>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -36,7 +43,7 @@ struct Sums
     }
 };
 
-// Per month (and in total), sales and purchases of the rows of dailyBusiness().
+// Per month, sales and purchases of the rows of readDays().
 struct MonthSums
 {
     Sums sales;
@@ -57,11 +64,18 @@ QMap<QString, MonthSums> perMonth(const RowSet &days)
     return months;
 }
 
-Sums totalSales(const RowSet &days)
+// The sales of the days from `from` to `to`.
+Sums salesOf(const RowSet &days, const QDate &from, const QDate &to)
 {
     Sums total;
-    for (const MonthSums &month : perMonth(days))
-        total += month.sales;
+    for (int r = 0; r < days.rowCount(); ++r) {
+        const QDate day = days.value(r, 0).toDate();
+        const QString type = days.value(r, 1).toString();
+        if (day < from || day > to || (type != BillTypes::SalesDelivery && type != BillTypes::SalesReturn))
+            continue;
+        total += Sums{days.value(r, 2).toDouble(), days.value(r, 3).toDouble(), days.value(r, 4).toDouble(),
+                      days.value(r, 5).toDouble()};
+    }
     return total;
 }
 
@@ -71,9 +85,12 @@ double sold(double signedSum)
     return signedSum == 0 ? 0.0 : -signedSum;
 }
 
-QVariantList card(const QString &key, const QString &caption, const QVariant &value, const QVariant &previous = {})
+RowValues card(const QString &key, const QString &caption, const QVariant &value, const QVariant &previous = {})
 {
-    return {key, caption, value, previous};
+    const auto &c = declared<DashboardCardColumns>();
+    RowValues row(c);
+    row.set(c.key, key).set(c.caption, caption).set(c.value, value).set(c.previous, previous);
+    return row;
 }
 
 // The twelve month names ending with the date's month, oldest first.
@@ -85,61 +102,63 @@ QStringList twelveMonths(const DashboardFilter &filter)
     return months;
 }
 
-} // namespace
 
-QStringList DashboardFigures::cardColumns()
+// Products at or beyond a limit that was set.
+struct LimitCounts
 {
-    return {QStringLiteral("key"), QStringLiteral("caption"), QStringLiteral("value"), QStringLiteral("previous")};
+    int below = 0;
+    int above = 0;
+};
+
+// Stock per warehouse as of the date: depotname, n, w, v per product and warehouse (the products
+// keep the monthly sums' own order, so the engine sums them without sorting).
+RowSet readStockPerWarehouse(const Database &db, const DashboardFilter &filter)
+{
+    MovementScope scope;
+    scope.to = filter.date;
+    scope.warehouse = filter.warehouse;
+    // Both sides of a transfer are read, each in its own warehouse; over all warehouses they
+    // cancel out, so the warehouses add up to the stock query's total.
+    const BoundSql sums =
+        MonthlySums::sums(db.dialect(), scope, {QStringLiteral("goodscode"), QStringLiteral("depotname")}, 3);
+    return db.select(sums.sql, sums.params,
+                     {QStringLiteral("goodscode"), QStringLiteral("depotname"), QStringLiteral("n"), QStringLiteral("w"),
+                      QStringLiteral("v")});
 }
 
-const RowSet &DashboardFigures::stockPerWarehouse(const DashboardFilter &filter) const
-{
-    if (!m_stockPerWarehouse || m_stockPerWarehouse->first != filter) {
-        MovementScope scope;
-        scope.to = filter.date;
-        scope.warehouse = filter.warehouse;
-        // Both sides of a transfer are read, each in its own warehouse; over all warehouses they
-        // cancel out, so the warehouses add up to the stock query's total.
-        const BoundSql sums = StockMovements::sums(m_db.dialect(), scope, {QStringLiteral("depotname")},
-                                                   StockMovements::netSums(3));
-        m_stockPerWarehouse.emplace(filter, m_db.select(sums.sql, sums.params));
-    }
-    return m_stockPerWarehouse->second;
-}
-
-RowSet DashboardFigures::stockCards(const DashboardFilter &filter) const
+StockFigures totalOf(const RowSet &perWarehouse)
 {
     StockFigures total;
-    if (m_method == CostMethod::MovingAverage) {
-        const RowSet &sums = stockPerWarehouse(filter);
-        for (int r = 0; r < sums.rowCount(); ++r) {
-            total.weight += sums.value(r, 2).toDouble();
-            total.value += sums.value(r, 3).toDouble();
-        }
-    } else {
-        MovementScope scope;
-        scope.to = filter.date;
-        scope.warehouse = filter.warehouse;
-        const QHash<QString, StockFigures> figures = StockValuation::fifo(m_db, scope);
-        for (const StockFigures &f : figures) {
-            total.weight += f.weight;
-            total.value += f.value;
-        }
+    for (int r = 0; r < perWarehouse.rowCount(); ++r) {
+        total.weight += perWarehouse.value(r, 3).toDouble();
+        total.value += perWarehouse.value(r, 4).toDouble();
     }
-    RowSet rows(cardColumns());
-    rows.appendRow(card(QStringLiteral("stock_value"), QStringLiteral("库存金额"), total.value));
-    rows.appendRow(card(QStringLiteral("stock_weight"), QStringLiteral("库存重量"), total.weight));
-    return rows;
+    return total;
 }
 
-RowSet DashboardFigures::dailyBusiness(const DashboardFilter &filter, const QDate &from, const QDate &to) const
+StockFigures fifoTotal(const Database &db, const DashboardFilter &filter)
+{
+    MovementScope scope;
+    scope.to = filter.date;
+    scope.warehouse = filter.warehouse;
+    StockFigures total;
+    for (const StockFigures &f : StockValuation::fifo(db, scope)) {
+        total.weight += f.weight;
+        total.value += f.value;
+    }
+    return total;
+}
+
+// Sales, their cost and purchases per day and bill type of the twelve months up to the date (which
+// hold the same days of last month), from the bill lines of those days alone.
+RowSet readDays(const Database &db, const DashboardFilter &filter)
 {
     const QStringList types{BillTypes::SalesDelivery, BillTypes::SalesReturn, BillTypes::PurchaseReceipt,
                             BillTypes::PurchaseReturn};
     QVariantList values;
     for (const QString &type : types)
         values << type;
-    values << from << to;
+    values << filter.monthStart().addMonths(-11) << filter.date;
     QString warehouse;
     if (!filter.warehouse.isEmpty()) {
         warehouse = QStringLiteral(" AND depotname = ?");
@@ -147,22 +166,85 @@ RowSet DashboardFigures::dailyBusiness(const DashboardFilter &filter, const QDat
     }
     // The sums of the statistics windows: every figure with its stock sign, a missing one as 0.
     const QString q = StockMovements::pricedQuantity();
-    return m_db.select(QStringLiteral("SELECT adddate, billtype, SUM(COALESCE(number, 0) * sign),"
-                                      " SUM(COALESCE(weight, 0) * sign), SUM(COALESCE(price * %1, 0) * sign),"
-                                      " SUM(COALESCE(cbprice * %1, 0) * sign) FROM S_BillDetail"
-                                      " WHERE billtype IN (?, ?, ?, ?) AND adddate >= ? AND adddate <= ?%2"
-                                      " GROUP BY adddate, billtype")
-                           .arg(q, warehouse),
-                       values,
-                       {QStringLiteral("adddate"), QStringLiteral("billtype"), QStringLiteral("n"),
-                        QStringLiteral("w"), QStringLiteral("a"), QStringLiteral("c")});
+    return db.select(QStringLiteral("SELECT adddate, billtype, SUM(COALESCE(number, 0) * sign),"
+                                    " SUM(COALESCE(weight, 0) * sign), SUM(COALESCE(price * %1, 0) * sign),"
+                                    " SUM(COALESCE(cbprice * %1, 0) * sign) FROM S_BillDetail"
+                                    " WHERE billtype IN (?, ?, ?, ?) AND adddate >= ? AND adddate <= ?%2"
+                                    " GROUP BY adddate, billtype")
+                         .arg(q, warehouse),
+                     values,
+                     {QStringLiteral("adddate"), QStringLiteral("billtype"), QStringLiteral("n"), QStringLiteral("w"),
+                      QStringLiteral("a"), QStringLiteral("c")});
 }
 
-RowSet DashboardFigures::salesCards(const DashboardFilter &filter) const
+// The stock alarm's products (every product with a movement, its stock by the moving average's
+// sums) that are at or below a lower limit, at or above an upper one.
+LimitCounts readLimits(const Database &db, const DashboardFilter &filter)
 {
-    const Sums now = totalSales(dailyBusiness(filter, filter.monthStart(), filter.date));
-    const Sums before = totalSales(dailyBusiness(filter, filter.previousFrom(), filter.previousTo()));
-    RowSet rows(cardColumns());
+    MovementScope scope;
+    scope.warehouse = filter.warehouse;
+    const QHash<QString, StockFigures> stock = StockValuation::average(db, scope);
+    QSqlQuery limits = db.read(QStringLiteral("SELECT GoodsCode, COALESCE(downnum, 0), COALESCE(Upnum, 0) FROM T_Goods"
+                                              " WHERE downnum > 0 OR Upnum > 0"));
+    LimitCounts counts;
+    while (limits.next()) {
+        const auto it = stock.constFind(limits.value(0).toString());
+        if (it == stock.cend())
+            continue;
+        // The alarm colours a product without limits too; a card counts only limits that were set.
+        const double lower = limits.value(1).toDouble(), upper = limits.value(2).toDouble();
+        if (lower > 0 && it->number <= lower)
+            ++counts.below;
+        if (upper > 0 && it->number >= upper)
+            ++counts.above;
+    }
+    Database::requireAllRowsRead(limits);
+    return counts;
+}
+
+RowSet readTopProducts(const Database &db, const DashboardFilter &filter, int count)
+{
+    RankingFilter ranking;
+    ranking.from = filter.monthStart();
+    ranking.to = filter.date;
+    ranking.warehouse = filter.warehouse;
+    const RowSet ranked = BusinessStats(db).ranking(ranking);
+    const int weight = ranked.columnIndex(QStringLiteral("S_Weight"));
+    QList<int> order;
+    for (int r = 0; r < ranked.rowCount(); ++r)
+        if (ranked.value(r, weight).toDouble() > 0)
+            order << r;
+    // Heaviest first; equal weights keep the ranking's order (by amount).
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return ranked.value(a, weight).toDouble() > ranked.value(b, weight).toDouble();
+    });
+    const auto &c = declared<DashboardTopColumns>();
+    RowSet rows(c);
+    for (int i = 0; i < std::min(count, int(order.size())); ++i) {
+        const int r = order.at(i);
+        RowValues row(c);
+        row.set(c.GoodsCode, ranked.value(r, QStringLiteral("Goodscode")))
+            .set(c.GoodsName, ranked.value(r, QStringLiteral("GoodsName")))
+            .set(c.S_Weight, ranked.value(r, weight))
+            .set(c.S_Price, ranked.value(r, QStringLiteral("S_Price")));
+        rows.appendRow(std::move(row));
+    }
+    return rows;
+}
+
+RowSet stockCardsOf(const StockFigures &total)
+{
+    RowSet rows(declared<DashboardCardColumns>());
+    rows.appendRow(card(QStringLiteral("stock_value"), QStringLiteral("库存金额"), total.value));
+    rows.appendRow(card(QStringLiteral("stock_weight"), QStringLiteral("库存重量"), total.weight));
+    return rows;
+}
+
+RowSet salesCardsOf(const RowSet &days, const DashboardFilter &filter)
+{
+    const Sums now = salesOf(days, filter.monthStart(), filter.date);
+    const Sums before = salesOf(days, filter.previousFrom(), filter.previousTo());
+    RowSet rows(declared<DashboardCardColumns>());
     rows.appendRow(card(QStringLiteral("sales_amount"), QStringLiteral("本月销售额"), sold(now.amount), sold(before.amount)));
     rows.appendRow(card(QStringLiteral("sales_weight"), QStringLiteral("本月销售重量"), sold(now.weight), sold(before.weight)));
     rows.appendRow(card(QStringLiteral("gross_margin"), QStringLiteral("本月毛利"), now.cost - now.amount,
@@ -170,126 +252,181 @@ RowSet DashboardFigures::salesCards(const DashboardFilter &filter) const
     return rows;
 }
 
-RowSet DashboardFigures::limitCards(const DashboardFilter &filter) const
+RowSet accountCardsOf(const AccountTotals::Totals &totals)
 {
-    StockFilter alarmFilter;
-    alarmFilter.warehouse = filter.warehouse;
-    const RowSet alarm = StockReports(m_db, m_method).alarm(alarmFilter);
-    const int stock = alarm.columnIndex(QStringLiteral("depotnum"));
-    const int upper = alarm.columnIndex(QStringLiteral("Upnum"));
-    const int lower = alarm.columnIndex(QStringLiteral("downnum"));
-    int below = 0, above = 0;
-    for (int r = 0; r < alarm.rowCount(); ++r) {
-        // The alarm colours a product without limits too; a card counts only limits that were set.
-        const double d = alarm.value(r, stock).toDouble(), l = alarm.value(r, lower).toDouble(),
-                     u = alarm.value(r, upper).toDouble();
-        if (l > 0 && d <= l)
-            ++below;
-        if (u > 0 && d >= u)
-            ++above;
-    }
-    RowSet rows(cardColumns());
-    rows.appendRow(card(QStringLiteral("below_lower"), QStringLiteral("低于下限"), below));
-    rows.appendRow(card(QStringLiteral("above_upper"), QStringLiteral("高于上限"), above));
+    RowSet rows(declared<DashboardCardColumns>());
+    rows.appendRow(card(QStringLiteral("receivable"), QStringLiteral("应收账款"), totals.receivable));
+    rows.appendRow(card(QStringLiteral("payable"), QStringLiteral("应付账款"), totals.payable));
     return rows;
 }
 
-RowSet DashboardFigures::cards(const DashboardFilter &filter) const
+RowSet limitCardsOf(const LimitCounts &counts)
 {
-    RowSet rows(cardColumns());
-    for (const RowSet &group : {stockCards(filter), salesCards(filter), limitCards(filter)})
+    RowSet rows(declared<DashboardCardColumns>());
+    rows.appendRow(card(QStringLiteral("below_lower"), QStringLiteral("低于下限"), counts.below));
+    rows.appendRow(card(QStringLiteral("above_upper"), QStringLiteral("高于上限"), counts.above));
+    return rows;
+}
+
+// The card groups in the order the dashboard shows them.
+RowSet cardsOf(std::initializer_list<RowSet> groups)
+{
+    RowSet rows(declared<DashboardCardColumns>());
+    for (const RowSet &group : groups)
         for (int r = 0; r < group.rowCount(); ++r)
             rows.appendRow(group.row(r));
     return rows;
 }
 
-DashboardSnapshot DashboardFigures::load(const DashboardFilter &filter) const
+RowSet monthlyBusinessOf(const RowSet &days, const DashboardFilter &filter)
 {
-    return {filter, cards(filter), monthlyBusiness(filter), monthlyMargin(filter), warehouseStock(filter),
-            topProducts(filter)};
-}
-
-RowSet DashboardFigures::monthlyBusiness(const DashboardFilter &filter) const
-{
-    const QMap<QString, MonthSums> months =
-        perMonth(dailyBusiness(filter, filter.monthStart().addMonths(-11), filter.date));
-    RowSet rows({QStringLiteral("month"), QStringLiteral("sales_amount"), QStringLiteral("sales_weight"),
-                 QStringLiteral("purchase_amount"), QStringLiteral("purchase_weight")});
+    const QMap<QString, MonthSums> months = perMonth(days);
+    const auto &c = declared<DashboardBusinessColumns>();
+    RowSet rows(c);
     for (const QString &month : twelveMonths(filter)) {
         const MonthSums m = months.value(month);
-        rows.appendRow({month, sold(m.sales.amount), sold(m.sales.weight), m.purchases.amount, m.purchases.weight});
+        RowValues row(c);
+        row.set(c.month, month).set(c.sales_amount, sold(m.sales.amount)).set(c.sales_weight, sold(m.sales.weight));
+        row.set(c.purchase_amount, m.purchases.amount).set(c.purchase_weight, m.purchases.weight);
+        rows.appendRow(std::move(row));
     }
     return rows;
 }
 
-RowSet DashboardFigures::monthlyMargin(const DashboardFilter &filter) const
+RowSet monthlyMarginOf(const RowSet &days, const DashboardFilter &filter)
 {
-    const QMap<QString, MonthSums> months =
-        perMonth(dailyBusiness(filter, filter.monthStart().addMonths(-11), filter.date));
-    RowSet rows({QStringLiteral("month"), QStringLiteral("sales_amount"), QStringLiteral("cost"),
-                 QStringLiteral("margin")});
+    const QMap<QString, MonthSums> months = perMonth(days);
+    const auto &c = declared<DashboardMarginColumns>();
+    RowSet rows(c);
     for (const QString &month : twelveMonths(filter)) {
         const Sums s = months.value(month).sales;
-        rows.appendRow({month, sold(s.amount), sold(s.cost), s.cost - s.amount});
+        RowValues row(c);
+        row.set(c.month, month).set(c.sales_amount, sold(s.amount)).set(c.cost, sold(s.cost)).set(c.margin, s.cost - s.amount);
+        rows.appendRow(std::move(row));
     }
     return rows;
 }
 
-RowSet DashboardFigures::warehouseStock(const DashboardFilter &filter) const
+// The warehouses' sums in the warehouse list's order, then the names only the movements know.
+RowSet warehouseStockOf(const RowSet &perWarehouse, const QStringList &listed)
 {
     QHash<QString, StockFigures> byName; // warehouse names compare without regard to case
     QStringList order;
-    const RowSet &sums = stockPerWarehouse(filter);
-    for (int r = 0; r < sums.rowCount(); ++r) {
-        const QString name = sums.value(r, 0).toString();
+    for (int r = 0; r < perWarehouse.rowCount(); ++r) {
+        const QString name = perWarehouse.value(r, 1).toString();
         const QString key = name.toCaseFolded();
         if (!byName.contains(key))
             order << name;
         StockFigures &f = byName[key];
-        f.weight += sums.value(r, 2).toDouble();
-        f.value += sums.value(r, 3).toDouble();
+        f.weight += perWarehouse.value(r, 3).toDouble();
+        f.value += perWarehouse.value(r, 4).toDouble();
     }
-    // The warehouse list's order first, then names only the movements know.
     QStringList names;
-    for (const QString &name : Warehouses(m_db).names())
+    for (const QString &name : listed)
         if (byName.contains(name.toCaseFolded()) && !names.contains(name, Qt::CaseInsensitive))
             names << name;
     for (const QString &name : std::as_const(order))
         if (!names.contains(name, Qt::CaseInsensitive))
             names << name;
 
-    RowSet rows({QStringLiteral("warehouse"), QStringLiteral("value"), QStringLiteral("weight")});
+    const auto &c = declared<DashboardWarehouseColumns>();
+    RowSet rows(c);
     for (const QString &name : std::as_const(names)) {
         const StockFigures f = byName.value(name.toCaseFolded());
-        rows.appendRow({name, f.value, f.weight});
+        RowValues row(c);
+        row.set(c.warehouse, name).set(c.value, f.value).set(c.weight, f.weight);
+        rows.appendRow(std::move(row));
     }
     return rows;
 }
 
+} // namespace
+
+QStringList DashboardFigures::cardColumns()
+{
+    return declared<DashboardCardColumns>().keys();
+}
+
+RowSet DashboardFigures::stockCards(const DashboardFilter &filter) const
+{
+    return stockCardsOf(m_method == CostMethod::MovingAverage ? totalOf(readStockPerWarehouse(m_db, filter))
+                                                              : fifoTotal(m_db, filter));
+}
+
+RowSet DashboardFigures::salesCards(const DashboardFilter &filter) const
+{
+    return salesCardsOf(readDays(m_db, filter), filter);
+}
+
+RowSet DashboardFigures::accountCards(const DashboardFilter &filter) const
+{
+    return accountCardsOf(AccountTotals::asOf(m_db, filter.date));
+}
+
+RowSet DashboardFigures::limitCards(const DashboardFilter &filter) const
+{
+    return limitCardsOf(readLimits(m_db, filter));
+}
+
+RowSet DashboardFigures::cards(const DashboardFilter &filter) const
+{
+    return cardsOf({stockCards(filter), salesCards(filter), accountCards(filter), limitCards(filter)});
+}
+
+RowSet DashboardFigures::monthlyBusiness(const DashboardFilter &filter) const
+{
+    return monthlyBusinessOf(readDays(m_db, filter), filter);
+}
+
+RowSet DashboardFigures::monthlyMargin(const DashboardFilter &filter) const
+{
+    return monthlyMarginOf(readDays(m_db, filter), filter);
+}
+
+RowSet DashboardFigures::warehouseStock(const DashboardFilter &filter) const
+{
+    return warehouseStockOf(readStockPerWarehouse(m_db, filter), Warehouses(m_db).names());
+}
+
 RowSet DashboardFigures::topProducts(const DashboardFilter &filter, int count) const
 {
-    RankingFilter ranking;
-    ranking.from = filter.monthStart();
-    ranking.to = filter.date;
-    ranking.warehouse = filter.warehouse;
-    const RowSet sold = BusinessStats(m_db).ranking(ranking);
-    const int weight = sold.columnIndex(QStringLiteral("S_Weight"));
-    QList<int> order;
-    for (int r = 0; r < sold.rowCount(); ++r)
-        if (sold.value(r, weight).toDouble() > 0)
-            order << r;
-    // Heaviest first; equal weights keep the ranking's order (by amount).
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return sold.value(a, weight).toDouble() > sold.value(b, weight).toDouble();
+    return readTopProducts(m_db, filter, count);
+}
+
+DashboardSnapshot DashboardFigures::load(const DashboardFilter &filter) const
+{
+    TimedStep step(lcStats, QStringLiteral("dashboard load"), TimedStep::SlowOnly);
+    RowSet perWarehouse, days, top;
+    StockFigures fifo;
+    AccountTotals::Totals accounts;
+    LimitCounts limits;
+    // The balances sum every bill of every partner; they run beside the rest rather than after it.
+    ParallelWork::run(m_db, 4, [&](const Database &db, int part) {
+        switch (part) {
+        case 0:
+            accounts = AccountTotals::asOf(db, filter.date);
+            break;
+        case 1:
+            perWarehouse = readStockPerWarehouse(db, filter);
+            if (m_method == CostMethod::Fifo)
+                fifo = fifoTotal(db, filter);
+            break;
+        case 2:
+            limits = readLimits(db, filter);
+            break;
+        default:
+            days = readDays(db, filter);
+            top = readTopProducts(db, filter, 10);
+            break;
+        }
     });
-    RowSet rows({QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("S_Weight"),
-                 QStringLiteral("S_Price")});
-    for (int i = 0; i < std::min(count, int(order.size())); ++i) {
-        const int r = order.at(i);
-        rows.appendRow({sold.value(r, QStringLiteral("Goodscode")), sold.value(r, QStringLiteral("GoodsName")),
-                        sold.value(r, weight), sold.value(r, QStringLiteral("S_Price"))});
-    }
-    return rows;
+    const StockFigures stock = m_method == CostMethod::MovingAverage ? totalOf(perWarehouse) : fifo;
+    return {filter,
+            cardsOf({stockCardsOf(stock), salesCardsOf(days, filter), accountCardsOf(accounts), limitCardsOf(limits)}),
+            monthlyBusinessOf(days, filter),
+            monthlyMarginOf(days, filter),
+            warehouseStockOf(perWarehouse, Warehouses(m_db).names()),
+            std::move(top)};
 }
 
 } // namespace kesvar

@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QString>
 
-#include <optional>
 
 namespace kesvar {
 
@@ -59,6 +58,11 @@ public:
     // gross_margin "本月毛利" (sales at their price minus the same lines at their cost price).
     RowSet salesCards(const DashboardFilter &filter) const;
 
+    // receivable "应收账款" and payable "应付账款" as of the date, over every partner whatever the
+    // warehouse: the positive balances of the partner balances summed, and the negative ones as a
+    // positive figure.
+    RowSet accountCards(const DashboardFilter &filter) const;
+
     // below_lower "低于下限" and above_upper "高于上限": products of the stock alarm whose stock is at
     // or below a lower limit, at or above an upper limit. A limit left empty or 0 is no limit here.
     RowSet limitCards(const DashboardFilter &filter) const;
@@ -82,20 +86,16 @@ public:
     // GoodsCode, GoodsName, S_Weight, S_Price. Products that sold nothing are left out.
     RowSet topProducts(const DashboardFilter &filter, int count = 10) const;
 
-    // Every card and chart of the dashboard (what the window shows and the page prints).
+    // Every card and chart of the dashboard (what the window shows and the page prints). The stock,
+    // the limits, the year's business and the partners' balances are read at the same time, each
+    // on a connection of its own, and each once: the cards and charts of one read share it.
     DashboardSnapshot load(const DashboardFilter &filter) const;
 
     static QStringList cardColumns();
 
 private:
-    // Sales, their cost and purchases per day of a period, from the bill lines.
-    RowSet dailyBusiness(const DashboardFilter &filter, const QDate &from, const QDate &to) const;
-    // The sums of stock per warehouse; the stock cards and the warehouse chart read them once per load.
-    const RowSet &stockPerWarehouse(const DashboardFilter &filter) const;
-
     Database &m_db;
     CostMethod m_method;
-    mutable std::optional<std::pair<DashboardFilter, RowSet>> m_stockPerWarehouse;
 };
 
 } // namespace kesvar

@@ -1,5 +1,7 @@
 #include "gui/dashboard/DashboardDetail.h"
 
+#include "core/dashboard/DashboardColumns.h"
+
 namespace kesvar::gui {
 
 namespace {
@@ -43,20 +45,20 @@ DashboardDetail DashboardDetail::ofChart(render::DashboardLayout::Chart chart, c
     using Chart = render::DashboardLayout::Chart;
     switch (chart) {
     case Chart::MonthlyBusiness:
-        return monthOf(rows.value(row, QStringLiteral("month")).toString(),
+        return monthOf(rows.value(row, declared<DashboardBusinessColumns>().month).toString(),
                        column.startsWith(QLatin1String("purchase")) ? StatsMode::Purchase : StatsMode::Sales, filter);
     case Chart::MonthlyMargin:
-        return monthOf(rows.value(row, QStringLiteral("month")).toString(), StatsMode::Sales, filter);
+        return monthOf(rows.value(row, declared<DashboardMarginColumns>().month).toString(), StatsMode::Sales, filter);
     case Chart::WarehouseStock: {
         DashboardDetail detail = ofCard(QStringLiteral("stock_value"), filter);
-        detail.warehouse = rows.value(row, QStringLiteral("warehouse")).toString();
+        detail.warehouse = rows.value(row, declared<DashboardWarehouseColumns>().warehouse).toString();
         return detail;
     }
     case Chart::TopProducts:
         break;
     }
     DashboardDetail detail = ofCard(QStringLiteral("sales_weight"), filter);
-    detail.code = rows.value(row, QStringLiteral("GoodsCode")).toString();
+    detail.code = rows.value(row, declared<DashboardTopColumns>().GoodsCode).toString();
     return detail;
 }
 

@@ -1,5 +1,6 @@
 #include "gui/dashboard/DashboardWindows.h"
 
+#include "gui/accounts/TFrm_Balances.h"
 #include "gui/app/TFrm_Main.h"
 #include "gui/app/WindowCatalog.h"
 #include "gui/dashboard/TFrm_Dashboard.h"
@@ -70,7 +71,13 @@ void openDetail(TFrm_Main &main, const DashboardDetail &detail)
         }
         return;
     case Window::Balances:
-        return; // the partner balances have no window yet
+        if (mayOpen(main, "Menu_Balances")) {
+            if (auto *balances = qobject_cast<TFrm_Balances *>(main.OpenChild(QStringLiteral("TFrm_Balances")))) {
+                balances->dateBox()->setDate(detail.to);
+                balances->RunQuery();
+            }
+        }
+        return;
     }
 }
 

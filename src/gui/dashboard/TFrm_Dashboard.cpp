@@ -129,7 +129,7 @@ void TFrm_Dashboard::reload()
 void TFrm_Dashboard::showSnapshot()
 {
     const RowSet &cards = m_snapshot.cards;
-    const int perRow = 4;
+    const int perRow = 5;
     for (int r = 0; r < cards.rowCount(); ++r) {
         const QString key = cards.value(r, 0).toString();
         DashboardCard *card = m_cards.value(key);

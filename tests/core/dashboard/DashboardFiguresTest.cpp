@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "core/accounts/PartnerBalances.h"
 #include "core/dashboard/DashboardFigures.h"
 #include "core/data/Database.h"
 #include "core/maintenance/DemoCompany.h"
@@ -191,6 +192,53 @@ TEST_F(DashboardTest, LimitCardsCountOnlyLimitsThatWereSet)
     EXPECT_EQ(cards["above_upper"].at(2).toInt(), 1);
 }
 
+TEST_F(DashboardTest, AccountCardsAreThePositiveAndTheNegativeBalancesSummed)
+{
+    const QDate asOf = kToday.addDays(-10);
+    BalanceFilter filter;
+    filter.asOf = asOf;
+    const RowSet balances = PartnerBalances(db()).report(filter);
+    double owedToUs = 0, owedByUs = 0;
+    for (int r = 0; r < balances.rowCount(); ++r) {
+        const double balance = balances.value(r, "balance").toDouble();
+        if (balance > 0)
+            owedToUs += balance;
+        else
+            owedByUs -= balance;
+    }
+    ASSERT_GT(owedToUs, 0);
+    const auto cards = byKey(DashboardFigures(db(), CostMethod::MovingAverage).accountCards({asOf, {}}));
+    EXPECT_NEAR(cards["receivable"].at(2).toDouble(), owedToUs, 0.005);
+    EXPECT_NEAR(cards["payable"].at(2).toDouble(), owedByUs, 0.005);
+}
+
+// The load reads its parts on connections of its own at the same time; what it puts together is
+// what each call gives alone, under either costing method and for one warehouse.
+TEST_F(DashboardTest, LoadEqualsTheSingleCalls)
+{
+    const QString warehouse = db().scalar("SELECT MIN(DepotName) FROM T_Bill").toString();
+    const auto expectSame = [](const RowSet &loaded, const RowSet &alone, const char *what) {
+        ASSERT_EQ(loaded.columns(), alone.columns()) << what;
+        ASSERT_EQ(loaded.rowCount(), alone.rowCount()) << what;
+        for (int r = 0; r < alone.rowCount(); ++r)
+            EXPECT_EQ(loaded.row(r), alone.row(r)) << what << " row " << r;
+    };
+    for (CostMethod method : {CostMethod::MovingAverage, CostMethod::Fifo})
+        for (const QString &inWarehouse : {QString(), warehouse}) {
+            SCOPED_TRACE(inWarehouse.toStdString() + (method == CostMethod::Fifo ? " fifo" : " average"));
+            const DashboardFilter filter{kToday.addDays(-5), inWarehouse};
+            const DashboardFigures figures(db(), method);
+            const DashboardSnapshot loaded = figures.load(filter);
+            EXPECT_EQ(loaded.filter, filter);
+            expectSame(loaded.cards, figures.cards(filter), "cards");
+            expectSame(loaded.monthlyBusiness, figures.monthlyBusiness(filter), "monthly business");
+            expectSame(loaded.monthlyMargin, figures.monthlyMargin(filter), "monthly margin");
+            expectSame(loaded.warehouseStock, figures.warehouseStock(filter), "warehouse stock");
+            expectSame(loaded.topProducts, figures.topProducts(filter), "top products");
+            EXPECT_GT(loaded.topProducts.rowCount(), 0);
+        }
+}
+
 TEST_F(DashboardTest, CardsListEveryCardInOrder)
 {
     const RowSet cards = DashboardFigures(db(), CostMethod::MovingAverage).cards({kToday, {}});
@@ -199,7 +247,7 @@ TEST_F(DashboardTest, CardsListEveryCardInOrder)
     for (int r = 0; r < cards.rowCount(); ++r)
         keys << cards.value(r, 0).toString();
     EXPECT_EQ(keys, QStringList({"stock_value", "stock_weight", "sales_amount", "sales_weight", "gross_margin",
-                                 "below_lower", "above_upper"}));
+                                 "receivable", "payable", "below_lower", "above_upper"}));
 }
 
 TEST_F(DatabaseTest, DashboardOfAnEmptyDatabaseIsAllZero)
@@ -208,7 +256,7 @@ TEST_F(DatabaseTest, DashboardOfAnEmptyDatabaseIsAllZero)
     for (CostMethod method : {CostMethod::MovingAverage, CostMethod::Fifo}) {
         DashboardFigures figures(db(), method);
         const RowSet cards = figures.cards(filter);
-        ASSERT_EQ(cards.rowCount(), 7);
+        ASSERT_EQ(cards.rowCount(), 9);
         for (int r = 0; r < cards.rowCount(); ++r)
             EXPECT_EQ(cards.value(r, 2).toDouble(), 0) << cards.value(r, 0).toString().toStdString();
         EXPECT_EQ(figures.monthlyBusiness(filter).rowCount(), 12);

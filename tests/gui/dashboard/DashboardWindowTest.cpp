@@ -1,13 +1,19 @@
+#include "ModalCatcher.h"
 #include "TestDatabase.h"
 
 #include "core/app/Session.h"
 #include "core/maintenance/DemoCompany.h"
+#include "gui/accounts/TFrm_Balances.h"
+#include "gui/app/TFrm_Main.h"
 #include "gui/charts/ChartView.h"
 #include "gui/charts/GridChartToggle.h"
 #include "gui/dashboard/DashboardCard.h"
 #include "gui/dashboard/TFrm_Dashboard.h"
 #include "gui/grid/DataGrid.h"
+#include "gui/stats/TFrm_CountGoods.h"
 #include "gui/stats/TFrm_SalePH.h"
+#include "gui/stock/TFrm_DepotWarn.h"
+#include "gui/stock/TFrm_R_ViewDepot.h"
 #include "render/ChartBuilder.h"
 #include "render/DashboardLayout.h"
 
@@ -18,6 +24,7 @@
 #include <QChart>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QLineSeries>
 
 using namespace kesvar;
@@ -134,6 +141,78 @@ TEST_F(DashboardWindow, ClicksAskForTheWindowBehindTheFigure)
     EXPECT_EQ(month.to, filter.monthStart().addDays(-1));
 }
 
+// Through the main window, each figure opens its window with the figure's conditions: the child
+// windows stay open, the statistics dialogs are looked at while they are shown.
+TEST_F(DashboardWindow, ClicksOpenTheWindowBehindTheFigureWithItsConditions)
+{
+    const QDate today = QDate::currentDate();
+    DemoCompany(db()).fill(today);
+    TFrm_Main main(m_session);
+    main.applyLogin(QStringLiteral("Admin"));
+    auto *dashboard = qobject_cast<TFrm_Dashboard *>(main.OpenChild(QStringLiteral("TFrm_Dashboard")));
+    ASSERT_NE(dashboard, nullptr);
+    const QDate day = today.addDays(-1);
+    dashboard->dateBox()->setDate(day);
+    const QString warehouse = dashboard->snapshot().warehouseStock.value(0, "warehouse").toString();
+    ASSERT_FALSE(warehouse.isEmpty());
+    dashboard->warehouseBox()->setCurrentText(warehouse);
+
+    struct Shown
+    {
+        QString window;
+        QDate from, to;
+        QString warehouse, code;
+    };
+    QList<Shown> dialogs;
+    test::ModalCatcher catcher(QMessageBox::Ok, [&](QDialog *dialog) {
+        if (auto *stats = qobject_cast<StatsWindow *>(dialog)) {
+            const auto *ranking = qobject_cast<TFrm_SalePH *>(dialog);
+            dialogs.append({QString::fromLatin1(dialog->metaObject()->className()), stats->beginDate()->date(),
+                            stats->endDate()->date(), stats->warehouseBox()->currentText(),
+                            ranking ? ranking->codeBox()->text() : QString()});
+        }
+        dialog->reject();
+    });
+    const auto click = [&](const char *key) {
+        emit dashboard->card(QString::fromLatin1(key))->clicked(QString::fromLatin1(key));
+    };
+
+    click("stock_value");
+    auto *stock = qobject_cast<TFrm_R_ViewDepot *>(main.activeChild());
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(stock->dateBox()->date(), day);
+    EXPECT_EQ(stock->warehouseBox()->currentText(), warehouse);
+
+    click("below_lower");
+    auto *alarm = qobject_cast<TFrm_DepotWarn *>(main.activeChild());
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_EQ(alarm->warehouseBox()->currentText(), warehouse);
+
+    for (const char *key : {"receivable", "payable"}) {
+        click(key);
+        auto *balances = qobject_cast<TFrm_Balances *>(main.activeChild());
+        ASSERT_NE(balances, nullptr) << key;
+        EXPECT_EQ(balances->dateBox()->date(), day) << key;
+    }
+
+    const QDate monthStart(day.year(), day.month(), 1);
+    click("sales_amount");
+    click("gross_margin");
+    const DashboardSnapshot &shown = dashboard->snapshot();
+    ASSERT_GT(shown.topProducts.rowCount(), 0);
+    emit dashboard->detailRequested(DashboardDetail::ofChart(Chart::TopProducts, shown.topProducts, 0, "S_Weight", shown.filter));
+    ASSERT_EQ(dialogs.size(), 3);
+    EXPECT_EQ(dialogs.at(0).window, QStringLiteral("kesvar::gui::TFrm_SalePH"));
+    EXPECT_EQ(dialogs.at(1).window, QStringLiteral("kesvar::gui::TFrm_CountGoods"));
+    EXPECT_EQ(dialogs.at(2).window, QStringLiteral("kesvar::gui::TFrm_SalePH"));
+    EXPECT_EQ(dialogs.at(2).code, shown.topProducts.value(0, "GoodsCode").toString());
+    for (const Shown &shown : dialogs) {
+        EXPECT_EQ(shown.from, monthStart) << shown.window.toStdString();
+        EXPECT_EQ(shown.to, day) << shown.window.toStdString();
+        EXPECT_EQ(shown.warehouse, warehouse) << shown.window.toStdString();
+    }
+}
+
 TEST_F(DashboardWindow, TheRankingsChartShowsTheRowsOfItsGrid)
 {
     DemoCompany(db()).fill(QDate::currentDate());
@@ -190,4 +269,21 @@ TEST(ChartBuilder, RepeatedLabelsKeepTheirOwnBars)
     for (int i = 0; i < bars->barSets().at(0)->count(); ++i)
         values << bars->barSets().at(0)->at(i);
     EXPECT_EQ(values, (QList<double>{1, 2, 3}));
+}
+
+TEST(ChartBuilder, LongLabelsAreShortenedAndStayApart)
+{
+    RowSet rows(QStringList{"GoodsName", "value"});
+    rows.appendRow({"热轧卷板Q235B 3.0*1250*C", 1.0});
+    rows.appendRow({"热轧卷板Q235B 3.0*1500*C", 2.0});
+    for (int month = 1; month <= 6; ++month)
+        rows.appendRow({QStringLiteral("2026-%1").arg(month, 2, 10, QLatin1Char('0')), double(month)});
+    render::ChartSpec spec;
+    spec.categoryColumn = "GoodsName";
+    spec.series = {{"value", "金额"}};
+    std::unique_ptr<QChart> chart(render::ChartBuilder(QPalette(), render::ChartBuilder::chartFont()).build(rows, spec));
+    auto *axis = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->categories().mid(0, 3), (QStringList{"热轧卷板Q235B 3…", "热轧卷板Q235B 3… (2)", "2026-01"}));
+    EXPECT_FALSE(axis->truncateLabels()); // eight categories: the axis would cut "2026-01" to its bar's width
 }
