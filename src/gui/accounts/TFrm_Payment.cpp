@@ -22,6 +22,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,7 +118,8 @@ TFrm_Payment::TFrm_Payment(Session &session, QWidget *parent)
     filters->addStretch();
 
     m_grid->setupGrid(declared<PaymentColumns>().gridKey());
-    connect(m_grid, &QAbstractItemView::clicked, this, [this] { showCurrent(); });
+    // The form follows the list's current row, whether moved by the mouse or the arrow keys.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showCurrent(); });
 
     m_kind->addItems({AccountEntries::Receipt, AccountEntries::Paid});
     m_partner->setEditable(true);

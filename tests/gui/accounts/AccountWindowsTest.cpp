@@ -148,6 +148,17 @@ TEST_F(AccountWindowsTest, APaymentIsTypedAndSavedWithTheKeyboardAlone)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
+    // The form follows the arrow keys in the list (opened on the oldest payment, so all are listed).
+    window.showPayment(m_db->scalar("SELECT PayCode FROM T_Payment ORDER BY AddDate, PayCode").toString());
+    window.grid()->setFocus();
+    const RowSet &listed = window.grid()->rows();
+    ASSERT_GE(listed.rowCount(), 2);
+    window.grid()->selectRow(0);
+    press(Qt::Key_Down);
+    EXPECT_EQ(window.partnerBox()->currentText(),
+              listed.value(window.grid()->currentSourceRow(), declared<PaymentColumns>().CustName).toString());
+    EXPECT_EQ(window.grid()->currentSourceRow(), window.grid()->shownRowOrder().value(1));
+
     press(Qt::Key_N, Qt::ControlModifier);
     ASSERT_TRUE(window.isEditing());
     // The partner first; Shift+Tab goes back to the date and one Tab over the date comes back.
