@@ -19,13 +19,15 @@ using namespace kesvar::test;
 // Saves killed with SIGKILL at random moments, as a power cut or a killed program would end them.
 // After every kill the database must be sound and every unit of work either wholly there or
 // wholly absent: a bill with all its lines and its price memory, a product with all its opening
-// stock, a warehouse rename carried into every table that names the warehouse.
+// stock, a warehouse rename carried into every table that names the warehouse, a payment with its
+// number and its operation log entry.
 
 namespace {
 
 constexpr int kBillLines = 50;
 constexpr int kProductsOnBills = 10;
 const QStringList kWarehouseNames = {QStringLiteral("甲库"), QStringLiteral("乙库")}; // renamed back and forth
+const QString kPaymentLogKind = QStringLiteral("收付款单"); // what the operation log names a payment
 
 class KillFixture : public ::testing::Test
 {
@@ -131,6 +133,21 @@ protected:
             found << QStringLiteral("%1 rows still naming %2 after the rename").arg(n).arg(other);
         if (count("SELECT COUNT(*) FROM T_Bill WHERE DepotName = ?", {current}) != 1)
             found << QStringLiteral("the bill of the renamed warehouse lost its warehouse");
+
+        // Each payment number once, with exactly the one log entry its save wrote, and no entry without it.
+        const RowSet payments = db->select(QStringLiteral(
+            "SELECT p.PayCode, (SELECT COUNT(*) FROM T_Payment q WHERE q.PayCode = p.PayCode),"
+            " (SELECT COUNT(*) FROM T_OperationLog l WHERE l.ObjectKind = ? AND l.ObjectKey = p.PayCode)"
+            " FROM T_Payment p"), {kPaymentLogKind});
+        for (int r = 0; r < payments.rowCount(); ++r) {
+            if (payments.value(r, 1).toInt() != 1 || payments.value(r, 2).toInt() != 1)
+                found << QStringLiteral("payment %1 stored %2 times with %3 log entries")
+                             .arg(payments.value(r, 0).toString()).arg(payments.value(r, 1).toInt())
+                             .arg(payments.value(r, 2).toInt());
+        }
+        if (int n = count("SELECT COUNT(*) FROM T_OperationLog l WHERE l.ObjectKind = ? AND NOT EXISTS"
+                          " (SELECT 1 FROM T_Payment p WHERE p.PayCode = l.ObjectKey)", {kPaymentLogKind}))
+            found << QStringLiteral("%1 payment log entries without their payment").arg(n);
         return found;
     }
 
@@ -223,6 +240,12 @@ TEST_F(KillFixture, KilledSavesLeaveEachUnitOfWorkWholeOrAbsent)
             edit.remove("GoodsCode");
             return {"product edit", {"product", "edit", "K1", "-"}, QJsonDocument(edit).toJson()};
         }
+        case 3:
+            return {"payment", {"payment", "save", "-"},
+                    QJsonDocument(QJsonObject{{"Kind", serial % 2 ? "收款" : "付款"}, {"AddDate", "2026-03-05"},
+                                              {"CustName", QStringLiteral("客户%1").arg(serial)}, {"Money", serial + 0.5},
+                                              {"memo", "中断测试"}})
+                        .toJson()};
         default: {
             const QString from = currentWarehouseName(*openDb());
             const QString to = from == kWarehouseNames.at(0) ? kWarehouseNames.at(1) : kWarehouseNames.at(0);
@@ -230,7 +253,7 @@ TEST_F(KillFixture, KilledSavesLeaveEachUnitOfWorkWholeOrAbsent)
         }
         }
     };
-    constexpr int kKinds = 4;
+    constexpr int kKinds = 5;
 
     // How long each kind of save runs when left alone: the kills fall anywhere in that time.
     std::vector<KillMoment> moments;
@@ -266,9 +289,10 @@ TEST_F(KillFixture, KilledSavesLeaveEachUnitOfWorkWholeOrAbsent)
     const CliResult check = m_home.run({"check"});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
     std::cout << "[ figures  ] " << kills << " kills (" << finished << " saves finished first), " << partials.size()
-              << " partial results; runs left alone took about " << moments[0].runtimeMs() << ", "
-              << moments[1].runtimeMs() << ", " << moments[2].runtimeMs() << " and " << moments[3].runtimeMs()
-              << " ms" << std::endl;
+              << " partial results; runs left alone took about";
+    for (const KillMoment &moment : moments)
+        std::cout << ' ' << moment.runtimeMs();
+    std::cout << " ms" << std::endl;
 }
 
 namespace {

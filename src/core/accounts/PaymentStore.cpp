@@ -13,17 +13,18 @@ std::optional<Payment> PaymentStore::load(const QString &payCode) const
         {payCode.trimmed()});
     if (rows.isEmpty())
         return std::nullopt;
+    const auto field = [&rows](const char *column) { return rows.value(0, QString::fromLatin1(column)); };
     Payment p;
-    p.payCode = rows.value(0, 0).toString();
-    p.kind = rows.value(0, 1).toString();
-    p.addDate = rows.value(0, 2).toDate();
-    p.custName = rows.value(0, 3).toString();
-    p.money = rows.value(0, 4).toDouble();
-    p.method = rows.value(0, 5).toString();
-    p.memo = rows.value(0, 6).toString();
-    p.maker = rows.value(0, 7).toString();
-    p.approved = rows.value(0, 8).toBool();
-    p.addTime = rows.value(0, 9).toDateTime();
+    p.payCode = field("PayCode").toString();
+    p.kind = field("Kind").toString();
+    p.addDate = field("AddDate").toDate();
+    p.custName = field("CustName").toString();
+    p.money = field("Money").toDouble();
+    p.method = field("Method").toString();
+    p.memo = field("memo").toString();
+    p.maker = field("Maker").toString();
+    p.approved = field("F_Flag").toBool();
+    p.addTime = field("AddTime").toDateTime();
     return p;
 }
 

@@ -34,7 +34,10 @@ QString plainNumber(double value)
 {
     if (!std::isfinite(value))
         return {};
-    QString text = Decimal::format(value, 10);
+    // A double holds 15 significant decimal digits: decimals beyond them would print the binary
+    // noise of a large figure (2664372.62 as "2664372.6200000001").
+    const int integerDigits = std::fabs(value) < 1 ? 1 : int(std::floor(std::log10(std::fabs(value)))) + 1;
+    QString text = Decimal::format(value, qBound(0, 15 - integerDigits, 10));
     if (text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);

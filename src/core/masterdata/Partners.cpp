@@ -30,6 +30,26 @@ Partner normalized(const Partner &input)
     return p;
 }
 
+// Bills and payments name their partner by its name: a new name is carried into them (and into the
+// partner's remembered prices), so its balance and history follow it.
+void carryNameChange(Database &db, const QString &code, const QString &previousName, const QString &name)
+{
+    // While another partner still answers to the old name, its bills cannot be told apart: they stay.
+    if (db.hasRows(QStringLiteral("SELECT 1 FROM T_Custom WHERE CustName = ?"), {previousName}))
+        return;
+    // Transfers keep their receiving warehouse in the same column: they are no partner's business.
+    db.exec(QStringLiteral("UPDATE T_Bill SET CustName = ? WHERE CustName = ? AND COALESCE(diaobo, FALSE) = FALSE"),
+            {name, previousName});
+    db.exec(QStringLiteral("UPDATE T_Payment SET CustName = ? WHERE CustName = ?"), {name, previousName});
+    // A price remembered under both names keeps the one already under the new name.
+    db.exec(QStringLiteral("UPDATE T_momeryprice SET CustName = ? WHERE CustName = ? AND NOT EXISTS"
+                           " (SELECT 1 FROM T_momeryprice m WHERE m.CustName = ?"
+                           " AND m.GoodsCode = T_momeryprice.GoodsCode AND m.Sort = T_momeryprice.Sort)"),
+            {name, previousName, name});
+    OperationLog(db).write(OperationLog::Renamed, DataKind::Partner, code,
+                           QStringLiteral("%1 → %2").arg(previousName, name));
+}
+
 } // namespace
 
 const FieldTable<Partner> &Partners::fields()
@@ -156,9 +176,13 @@ void Partners::update(const QString &previousCodeInput, const Partner &input)
         validate(p, false);
         if (p.custCode != previousCode && codes().taken(p.custCode, previousCode))
             throw ValidationError::duplicate(kDuplicateCode, QStringLiteral("CustCode"));
+        const QString previousName =
+            m_db.scalar(QStringLiteral("SELECT CustName FROM T_Custom WHERE CustCode = ?"), {previousCode}).toString();
         QSqlQuery update = m_db.exec(fields().updateStatement(QStringLiteral("CustCode")),
                                      fields().editableValues(p) + QVariantList{previousCode});
         codes().requireUpdated(update, previousCode);
+        if (!previousName.isEmpty() && previousName != p.custName)
+            carryNameChange(m_db, p.custCode, previousName, p.custName);
         if (p.custCode != previousCode) {
             OperationLog(m_db).write(OperationLog::Renamed, DataKind::Partner, p.custCode,
                                      QStringLiteral("%1 → %2").arg(previousCode, p.custCode));

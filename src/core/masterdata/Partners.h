@@ -50,8 +50,8 @@ struct PartnerSearch
     bool disabled = false;
 };
 
-// The partner master. Bills keep the partner name they were saved with, so no other table
-// changes with a partner.
+// The partner master. Bills and payments name their partner by its name: a partner's new name is
+// carried into them (and into its remembered prices) by update(), so its balance follows it.
 class Partners
 {
 public:

@@ -22,6 +22,8 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -70,19 +72,35 @@ TFrm_Payment::TFrm_Payment(Session &session, QWidget *parent)
 
     auto *toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_commands.insert(QStringLiteral("新增"), addCommand(QStringLiteral("新增"), Permission::AddPayment, [this] { addPayment(); }));
-    m_commands.insert(QStringLiteral("修改"), addCommand(QStringLiteral("修改"), Permission::EditPayment, [this] { editPayment(); }));
-    m_commands.insert(QStringLiteral("保存"), addCommand(QStringLiteral("保存"), QString(), [this] { savePayment(); }));
-    m_commands.insert(QStringLiteral("取消"), addCommand(QStringLiteral("取消"), QString(), [this] { cancelEdit(); }));
-    m_commands.insert(QStringLiteral("删除"), addCommand(QStringLiteral("删除"), Permission::DeletePayment, [this] { deletePayment(); }));
-    m_commands.insert(QStringLiteral("审核"), addCommand(QStringLiteral("审核"), Permission::ApprovePayment, [this] { approve(true); }));
-    m_commands.insert(QStringLiteral("反审核"), addCommand(QStringLiteral("反审核"), Permission::UnapprovePayment, [this] { approve(false); }));
-    m_commands.insert(QStringLiteral("打印"), addCommand(QStringLiteral("打印"), Permission::PrintPayment, [this] { printPayment(); }));
-    m_commands.insert(QStringLiteral("退出"), addCommand(QStringLiteral("退出"), QString(), [this] { close(); }));
-    for (const QString &caption : {QStringLiteral("新增"), QStringLiteral("修改"), QStringLiteral("保存"),
-                                   QStringLiteral("取消"), QStringLiteral("删除"), QStringLiteral("审核"),
-                                   QStringLiteral("反审核"), QStringLiteral("打印"), QStringLiteral("退出")})
-        toolBar->addAction(m_commands.value(caption));
+    // The bill window's keys: a clerk moving between bills and payments presses the same ones.
+    const struct
+    {
+        const char *caption;
+        QString authority;
+        QKeySequence key;
+        std::function<void()> run;
+    } commands[] = {
+        {"新增", Permission::AddPayment, QKeySequence::New, [this] { addPayment(); }},
+        {"修改", Permission::EditPayment, QKeySequence(), [this] { editPayment(); }},
+        {"保存", QString(), QKeySequence::Save, [this] { savePayment(); }},
+        {"取消", QString(), QKeySequence(), [this] { cancelEdit(); }}, // Esc, through reject()
+        {"删除", Permission::DeletePayment, QKeySequence(), [this] { deletePayment(); }},
+        {"审核", Permission::ApprovePayment, QKeySequence(Qt::Key_F9), [this] { approve(true); }},
+        {"反审核", Permission::UnapprovePayment, QKeySequence(Qt::SHIFT | Qt::Key_F9), [this] { approve(false); }},
+        {"打印", Permission::PrintPayment, QKeySequence::Print, [this] { printPayment(); }},
+        {"退出", QString(), QKeySequence(), [this] { close(); }},
+    };
+    for (const auto &c : commands) {
+        const QString caption = QString::fromUtf8(c.caption);
+        QAction *action = addCommand(caption, c.authority, c.run);
+        action->setShortcut(c.key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        if (!c.key.isEmpty())
+            action->setToolTip(QStringLiteral("%1 (%2)").arg(caption, c.key.toString(QKeySequence::NativeText)));
+        m_commands.insert(caption, action);
+        toolBar->addAction(action);
+    }
+    m_commands.value(QStringLiteral("取消"))->setToolTip(QStringLiteral("取消 (Esc)"));
 
     auto *filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("日期从"), this));
@@ -92,12 +110,16 @@ TFrm_Payment::TFrm_Payment(Session &session, QWidget *parent)
     filters->addWidget(new QLabel(QStringLiteral("往来单位"), this));
     filters->addWidget(m_filterPartner);
     auto *find = new QPushButton(QStringLiteral("查找"), this);
+    // Enter belongs to the fields (next field), never to a default button.
+    find->setAutoDefault(false);
     connect(find, &QPushButton::clicked, this, &TFrm_Payment::search);
+    connect(m_filterPartner, &QLineEdit::returnPressed, this, &TFrm_Payment::search);
     filters->addWidget(find);
     filters->addStretch();
 
     m_grid->setupGrid(declared<PaymentColumns>().gridKey());
-    connect(m_grid, &QAbstractItemView::clicked, this, [this] { showCurrent(); });
+    // The form follows the list's current row, whether moved by the mouse or the arrow keys.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showCurrent(); });
 
     m_kind->addItems({AccountEntries::Receipt, AccountEntries::Paid});
     m_partner->setEditable(true);
@@ -121,6 +143,15 @@ TFrm_Payment::TFrm_Payment(Session &session, QWidget *parent)
     form->addRow(QStringLiteral("收付款方式"), m_method);
     form->addRow(QStringLiteral("备注"), m_memo);
     form->addRow(QString(), m_state);
+
+    const QList<QWidget *> fields = formFields();
+    for (qsizetype i = 1; i < fields.size(); ++i)
+        setTabOrder(fields.at(i - 1), fields.at(i));
+    for (QWidget *field : fields) {
+        field->installEventFilter(this);
+        if (auto *box = qobject_cast<QComboBox *>(field); box && box->lineEdit())
+            box->lineEdit()->installEventFilter(this);
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(toolBar);
@@ -240,7 +271,7 @@ void TFrm_Payment::updateCommands()
         const bool allowed = code.isEmpty() || OperatorAuthority::allows(m_session.authority, code);
         it.value()->setEnabled(enabled.value(it.key()) && allowed);
     }
-    for (QWidget *field : std::initializer_list<QWidget *>{m_kind, m_date, m_partner, m_money, m_method, m_memo})
+    for (QWidget *field : formFields())
         field->setEnabled(m_editing);
     m_grid->setEnabled(!m_editing);
 }
@@ -281,6 +312,40 @@ void TFrm_Payment::savePayment()
     }
     m_editing = m_adding = false;
     showPayment(saved->payCode);
+}
+
+QList<QWidget *> TFrm_Payment::formFields() const
+{
+    return {m_kind, m_date, m_partner, m_money, m_method, m_memo};
+}
+
+bool TFrm_Payment::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    // The date's day, month and year are not three stops: one Tab goes on, as Enter does.
+    const bool onDate = watched == m_date && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab);
+    if (!enter && !onDate)
+        return QDialog::eventFilter(watched, event);
+    if (enter && watched == m_memo) {
+        savePayment(); // the last field: the payment is complete
+        return true;
+    }
+    if (auto *box = qobject_cast<QAbstractSpinBox *>(watched))
+        box->interpretText();
+    focusNextPrevChild(key->key() != Qt::Key_Backtab);
+    return true;
+}
+
+// Esc: while a payment is typed it drops the typing and stays; otherwise it closes the window.
+void TFrm_Payment::reject()
+{
+    if (m_editing)
+        cancelEdit();
+    else
+        QDialog::reject();
 }
 
 void TFrm_Payment::cancelEdit()

@@ -49,7 +49,13 @@ public slots:
     void approve(bool approved);
     void printPayment();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reject() override;
+
 private:
+    // kind, date, partner, amount, method, remark: what an edit changes, in Tab order
+    QList<QWidget *> formFields() const;
     QAction *addCommand(const QString &caption, const QString &authorityCode, std::function<void()> run);
     void showCurrent();
     void showInForm(const Payment &payment);

@@ -2,6 +2,7 @@
 
 #include "core/app/Session.h"
 #include "core/masterdata/QuickCode.h"
+#include "gui/masterdata/NumberEdit.h"
 #include "gui/masterdata/RecordCursor.h"
 
 #include <QCheckBox>
@@ -64,6 +65,13 @@ QWidget *TFrm_AddCust::buildBody()
     kindsLayout->addStretch();
     place(basicGrid, 2, 0, QStringLiteral("单位类型"), kinds, basic);
     place(basicGrid, 2, 1, QStringLiteral("账户名称"), Edit_BankAccount, basic);
+    Edit_OpenBalance = new NumberEdit(basic);
+    Edit_OpenBalance->setNegativeAllowed(true);
+    Edit_OpenBalance->setToolTip(QStringLiteral("正数：对方欠我方（应收）；负数：我方欠对方（应付）"));
+    Edit_CreditLimit = new NumberEdit(basic);
+    Edit_CreditLimit->setToolTip(QStringLiteral("0或不填：不限"));
+    place(basicGrid, 3, 0, QStringLiteral("期初余额"), Edit_OpenBalance, basic);
+    place(basicGrid, 3, 1, QStringLiteral("信用额度"), Edit_CreditLimit, basic);
 
     auto *contact = new QGroupBox(QStringLiteral("联系信息"), body);
     auto *contactGrid = new QGridLayout(contact);
@@ -91,8 +99,9 @@ QWidget *TFrm_AddCust::buildBody()
     contactGrid->addWidget(new QLabel(QStringLiteral("备注"), contact), 5, 0, Qt::AlignTop);
     contactGrid->addWidget(Memo1, 5, 1, 1, 3);
 
-    setTabOrder({Edit_CustCode, Edit_BarCode, Edit_CustName, Edit_BankName, CB_Gys, CB_Kh, Edit_BankAccount, Edit_Contact,
-                 Edit_Tel, Edit_Mobile, Edit_Fax, Edit_Zip, Edit_Email, Edit_Address, Edit_URl, Memo1});
+    setTabOrder({Edit_CustCode, Edit_BarCode, Edit_CustName, Edit_BankName, CB_Gys, CB_Kh, Edit_BankAccount,
+                 Edit_OpenBalance, Edit_CreditLimit, Edit_Contact, Edit_Tel, Edit_Mobile, Edit_Fax, Edit_Zip,
+                 Edit_Email, Edit_Address, Edit_URl, Memo1});
 
     auto *layout = new QVBoxLayout(body);
     layout->addWidget(basic);
@@ -100,6 +109,8 @@ QWidget *TFrm_AddCust::buildBody()
 
     bindColumn(QStringLiteral("CustCode"), Edit_CustCode);
     bindColumn(QStringLiteral("CustName"), Edit_CustName);
+    bindColumn(QStringLiteral("OpenBalance"), Edit_OpenBalance);
+    bindColumn(QStringLiteral("CreditLimit"), Edit_CreditLimit);
     connect(Edit_CustName, &QLineEdit::textChanged, this,
             [this](const QString &name) { Edit_BarCode->setText(QuickCode(name)); });
     return body;
@@ -111,6 +122,8 @@ void TFrm_AddCust::resetToDefaults()
     for (QLineEdit *box : {Edit_CustCode, Edit_BarCode, Edit_BankName, Edit_CustName, Edit_BankAccount, Edit_Contact,
                            Edit_Tel, Edit_Mobile, Edit_Fax, Edit_Zip, Edit_Email, Edit_Address, Edit_URl})
         box->clear();
+    Edit_OpenBalance->clear();
+    Edit_CreditLimit->clear();
     Memo1->clear();
     Edit_CustCode->setFocus();
 }
@@ -123,6 +136,8 @@ void TFrm_AddCust::loadRow(const RowSet &rows, int row)
     Edit_BarCode->setText(p.barCode); // as stored, after the name's own rebuild
     Edit_BankName->setText(p.bankName);
     Edit_BankAccount->setText(p.bankAccount);
+    Edit_OpenBalance->setNumber(p.openBalance);
+    Edit_CreditLimit->setNumber(p.creditLimit);
     CB_Gys->setChecked(p.gys);
     CB_Kh->setChecked(p.kh);
     Edit_Contact->setText(p.contact);
@@ -144,6 +159,8 @@ Partner TFrm_AddCust::collect() const
     p.bankName = Edit_BankName->text();
     p.custName = Edit_CustName->text();
     p.bankAccount = Edit_BankAccount->text();
+    p.openBalance = Edit_OpenBalance->number(QStringLiteral("期初余额"), QStringLiteral("OpenBalance"));
+    p.creditLimit = Edit_CreditLimit->number(QStringLiteral("信用额度"), QStringLiteral("CreditLimit"));
     p.gys = CB_Gys->isChecked();
     p.kh = CB_Kh->isChecked();
     p.contact = Edit_Contact->text();

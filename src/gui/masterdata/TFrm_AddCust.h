@@ -13,6 +13,8 @@ struct Session;
 
 namespace kesvar::gui {
 
+class NumberEdit;
+
 // The partner editor. After an add the boxes keep the saved values, so a second Save without
 // changes reports the duplicate code.
 class TFrm_AddCust : public MasterEditor
@@ -26,6 +28,8 @@ public:
     QLineEdit *Edit_BankName = nullptr;
     QLineEdit *Edit_CustName = nullptr;
     QLineEdit *Edit_BankAccount = nullptr;
+    NumberEdit *Edit_OpenBalance = nullptr;
+    NumberEdit *Edit_CreditLimit = nullptr;
     QCheckBox *CB_Gys = nullptr;
     QCheckBox *CB_Kh = nullptr;
     QLineEdit *Edit_Contact = nullptr;

@@ -4,7 +4,6 @@
 #include "core/data/DbError.h"
 #include "core/masterdata/FieldValues.h"
 #include "core/masterdata/QuickCode.h"
-#include "core/masterdata/ValidationError.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/grid/GridTableModel.h"
 #include "gui/masterdata/MasterDataDialogs.h"
@@ -31,24 +30,9 @@ const QStringList kOpeningFields = {QStringLiteral("StartNum"), QStringLiteral("
                                     QStringLiteral("Startweight"), QStringLiteral("DictName"),
                                     QStringLiteral("Cjtype")};
 
-QString numberText(const std::optional<double> &value)
-{
-    return value ? QString::number(*value, 'g', 15) : QString();
-}
-
 QVariant cell(const std::optional<double> &value)
 {
     return value ? QVariant(*value) : QVariant();
-}
-
-// A box's number; a text that is not one is refused naming the box and pointing at it.
-std::optional<double> boxNumber(const QLineEdit *box, const QString &label, const QString &column)
-{
-    try {
-        return FieldValues::parseNumber(box->text(), label);
-    } catch (const RuleError &e) {
-        throw ValidationError(e.message(), column);
-    }
 }
 
 } // namespace
@@ -185,14 +169,14 @@ void TFrm_AddGoods::showProduct(const Product &p)
     Edit_GoodsUnit->setText(p.goodsUnit);
     Combo_GoodsCz->setEditText(p.goodscz);
     Combo_GoodsCd->setEditText(p.goodscd);
-    Edit_Dprice->setText(numberText(p.dprice));
+    Edit_Dprice->setNumber(p.dprice);
     DE_DDate->setDate(p.ddate.isValid() ? p.ddate : QDate::currentDate());
-    Edit_Gprice->setText(numberText(p.gprice));
+    Edit_Gprice->setNumber(p.gprice);
     DE_Gdate->setDate(p.gdate.isValid() ? p.gdate : QDate::currentDate());
-    Edit_UpNum->setText(numberText(p.upnum));
-    Edit_DownNum->setText(numberText(p.downnum));
+    Edit_UpNum->setNumber(p.upnum);
+    Edit_DownNum->setNumber(p.downnum);
     Combo_Unit->setEditText(p.units);
-    Edit_Hxl->setText(numberText(p.hxl));
+    Edit_Hxl->setNumber(p.hxl);
     Edit_GoodWz->setText(p.goodwz);
     Memo1->setPlainText(p.memo);
 }
@@ -242,14 +226,14 @@ Product TFrm_AddGoods::collect() const
     p.goodsUnit = Edit_GoodsUnit->text();
     p.goodscz = Combo_GoodsCz->currentText();
     p.goodscd = Combo_GoodsCd->currentText();
-    p.dprice = boxNumber(Edit_Dprice, QStringLiteral("最新吨价"), QStringLiteral("Dprice"));
+    p.dprice = Edit_Dprice->number(QStringLiteral("最新吨价"), QStringLiteral("Dprice"));
     p.ddate = DE_DDate->date();
-    p.gprice = boxNumber(Edit_Gprice, QStringLiteral("最新根价"), QStringLiteral("Gprice"));
+    p.gprice = Edit_Gprice->number(QStringLiteral("最新根价"), QStringLiteral("Gprice"));
     p.gdate = DE_Gdate->date();
-    p.upnum = boxNumber(Edit_UpNum, QStringLiteral("库存上限"), QStringLiteral("Upnum"));
-    p.downnum = boxNumber(Edit_DownNum, QStringLiteral("库存下限"), QStringLiteral("downnum"));
+    p.upnum = Edit_UpNum->number(QStringLiteral("库存上限"), QStringLiteral("Upnum"));
+    p.downnum = Edit_DownNum->number(QStringLiteral("库存下限"), QStringLiteral("downnum"));
     p.units = Combo_Unit->currentText();
-    p.hxl = boxNumber(Edit_Hxl, QStringLiteral("理论换算值"), QStringLiteral("hxl"));
+    p.hxl = Edit_Hxl->number(QStringLiteral("理论换算值"), QStringLiteral("hxl"));
     p.goodwz = Edit_GoodWz->text();
     p.memo = Memo1->toPlainText();
     return p;

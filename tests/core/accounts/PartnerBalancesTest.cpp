@@ -2,6 +2,10 @@
 
 #include "core/accounts/AccountTotals.h"
 #include "core/accounts/PartnerBalances.h"
+#include "core/accounts/PartnerStatement.h"
+#include "core/masterdata/Partners.h"
+
+#include <cmath>
 
 using namespace kesvar;
 
@@ -106,6 +110,41 @@ TEST_F(PartnerBalancesTest, TotalsAddThePositiveAndTheNegativeBalancesOfTheRepor
     const AccountTotals::Totals totals = AccountTotals::asOf(db(), d.addDays(5));
     EXPECT_NEAR(totals.receivable, 1020.30, 1e-9);
     EXPECT_NEAR(totals.payable, 340.30, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PartnerBalancesTest, ABalanceFollowsItsPartnerThroughARename)
+{
+    const QDate d(2026, 3, 1);
+    bill(QStringLiteral("销售出库"), kCustomer, d, 1000);
+    payment(QStringLiteral("收款"), kCustomer, d.addDays(1), 400);
+    const QString renamed = QStringLiteral("宏达建筑集团");
+    Partner p = *Partners(db()).find(kCustomer);
+    p.custName = renamed;
+    Partners(db()).update(kCustomer, p);
+
+    EXPECT_DOUBLE_EQ(balance(renamed), 600);
+    EXPECT_TRUE(std::isnan(balance(kCustomer))) << "the old name still holds money";
+    EXPECT_EQ(PartnerStatement(db()).report(renamed, {}, {}).rowCount(), 4); // opening, sale, payment, closing
+    EXPECT_EQ(db().scalar("SELECT Detail FROM T_OperationLog WHERE Action = ? AND ObjectKey = ?",
+                          {QStringLiteral("更名"), kCustomer}).toString(),
+              kCustomer + QStringLiteral(" → ") + renamed);
+
+    // A new partner under the old name starts with nothing of the renamed one's business.
+    db().exec("INSERT INTO T_Custom (CustCode, CustName, flag) VALUES ('K3', ?, FALSE)", {kCustomer});
+    EXPECT_DOUBLE_EQ(balance(kCustomer), 0);
+    EXPECT_DOUBLE_EQ(balance(renamed), 600);
+
+    // While two partners share a name their business cannot be told apart, so a rename of one moves none of it.
+    bill(QStringLiteral("销售出库"), kCustomer, d, 70);
+    db().exec("INSERT INTO T_Custom (CustCode, CustName, flag) VALUES ('K2', ?, FALSE)", {kCustomer});
+    p = *Partners(db()).find(QStringLiteral("K2"));
+    p.custName = QStringLiteral("另起的名字");
+    Partners(db()).update(QStringLiteral("K2"), p);
+    EXPECT_DOUBLE_EQ(balance(kCustomer), 70);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 
+#include "core/accounts/PaymentActions.h"
+#include "core/accounts/PaymentStore.h"
 #include "core/app/LogFile.h"
 #include "core/data/Transaction.h"
 #include "core/maintenance/DatabaseBackup.h"
@@ -49,6 +51,39 @@ TEST_F(BackupRestoreTest, RestoreGivesBackTheDataOfTheBackupAndKeepsASafetyCopy)
     // The safety copy holds the state from before the restore.
     backup().restore(safety, m_folder.filePath(QStringLiteral("safety")));
     EXPECT_EQ(warehouses(), 2);
+}
+
+TEST_F(BackupRestoreTest, APaymentComesBackWithItsNumberAndFigures)
+{
+    db().exec(QStringLiteral("INSERT INTO T_Custom (CustCode, CustName, OpenBalance, CreditLimit) VALUES ('K1', '宏达建筑', -25.5, 8000)"));
+    Payment p;
+    p.kind = QStringLiteral("收款");
+    p.custName = QStringLiteral("宏达建筑");
+    p.addDate = QDate(2026, 3, 5);
+    p.money = 1234.56;
+    p.method = QStringLiteral("电汇");
+    p.memo = QStringLiteral("三月货款");
+    const Payment saved = PaymentActions(db()).save(p, true);
+    const QString file = backup().backup(m_folder.filePath(QStringLiteral("bak")), QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+
+    db().exec(QStringLiteral("DELETE FROM T_Payment"));
+    db().exec(QStringLiteral("UPDATE T_Custom SET OpenBalance = 0, CreditLimit = 0"));
+    backup().restore(file, m_folder.filePath(QStringLiteral("safety")));
+
+    const std::optional<Payment> back = PaymentStore(db()).load(saved.payCode);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->kind, p.kind);
+    EXPECT_EQ(back->custName, p.custName);
+    EXPECT_EQ(back->addDate, p.addDate);
+    EXPECT_DOUBLE_EQ(back->money, 1234.56);
+    EXPECT_EQ(back->method, p.method);
+    EXPECT_EQ(back->memo, p.memo);
+    EXPECT_EQ(back->addTime, saved.addTime);
+    const RowSet partner = db().select(QStringLiteral("SELECT OpenBalance, CreditLimit FROM T_Custom"));
+    EXPECT_DOUBLE_EQ(partner.value(0, 0).toDouble(), -25.5);
+    EXPECT_DOUBLE_EQ(partner.value(0, 1).toDouble(), 8000);
+    // a payment saved after the restore takes the next number, not the restored one
+    EXPECT_NE(PaymentActions(db()).save(p, true).payCode, saved.payCode);
 }
 
 TEST_F(BackupRestoreTest, BackupsInTheSameSecondAreTwoFilesAndTheFirstKeepsItsData)

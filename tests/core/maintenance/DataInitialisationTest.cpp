@@ -42,6 +42,44 @@ protected:
     QTemporaryDir m_folder;
 };
 
+// The actions a new database offers, as seeded.
+class SeededClearActionsTest : public test::DatabaseTest
+{
+protected:
+    int count(const char *table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(); }
+    QTemporaryDir m_folder;
+};
+
+TEST_F(SeededClearActionsTest, PaymentsAndPartnersWithTheirOpeningBalancesClearOnlyWhatTheyName)
+{
+    struct Case
+    {
+        const char *action;
+        int payments, partners, bills; // left afterwards
+    };
+    const Case cases[] = {
+        {"收付款单据", 0, 1, 1},
+        {"往来单位", 1, 0, 1},
+        {"业务单据", 1, 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action);
+        for (const char *table : {"T_Payment", "T_Custom", "T_Bill"})
+            db().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        db().exec(QStringLiteral("INSERT INTO T_Custom (CustCode, CustName, OpenBalance, CreditLimit) VALUES ('K1', '宏达建筑', 500, 9000)"));
+        db().exec(QStringLiteral("INSERT INTO T_Bill (BillCode, BillType, CustName, sign) VALUES ('XC-1', '销售出库', '宏达建筑', -1)"));
+        db().exec(QStringLiteral("INSERT INTO T_Payment (PayCode, Kind, CustName, Money) VALUES ('SK-1', '收款', '宏达建筑', 100)"));
+        DatabaseBackup backup(db(), QStringLiteral("Kesvar"));
+        DataInitialisation(db()).run({QString::fromUtf8(c.action)}, backup, m_folder.path());
+        EXPECT_EQ(count("T_Payment"), c.payments);
+        EXPECT_EQ(count("T_Custom"), c.partners);
+        EXPECT_EQ(count("T_Bill"), c.bills);
+        // an opening balance never outlives its partner
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COALESCE(SUM(OpenBalance), 0) FROM T_Custom")).toDouble(),
+                  c.partners ? 500 : 0);
+    }
+}
+
 TEST(StatementSplitTest, EveryPieceBeforeASemicolonIsAStatement)
 {
     const struct { const char *sql; QStringList statements; } cases[] = {

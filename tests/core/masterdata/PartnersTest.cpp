@@ -89,7 +89,7 @@ TEST_F(DatabaseTest, PartnerEditorChecksAndSaves)
     EXPECT_EQ(stored->memo, "备注'一");
     EXPECT_EQ(stored->barCode, "SG");
 
-    // A changed code is kept; a code that another partner has is refused; bills keep their name.
+    // A changed code is kept; a code that another partner has is refused; bills follow the new name.
     db().exec("INSERT INTO T_Bill (BillCode, CustName, BillType, diaobo) VALUES ('XC-1', '首钢', '销售出库', FALSE)");
     partners.add(partner("C2", "宝钢"));
     Partner renamed = *stored;
@@ -98,7 +98,7 @@ TEST_F(DatabaseTest, PartnerEditorChecksAndSaves)
     partners.update("C1", renamed);
     EXPECT_EQ(partners.find("C9")->custName, "首钢集团");
     EXPECT_FALSE(partners.find("C1"));
-    EXPECT_EQ(db().scalar("SELECT CustName FROM T_Bill").toString(), "首钢");
+    EXPECT_EQ(db().scalar("SELECT CustName FROM T_Bill").toString(), "首钢集团");
     renamed.custCode = "C2";
     EXPECT_THROW(partners.update("C9", renamed), RuleError);
     EXPECT_EQ(partners.find("C9")->custName, "首钢集团");

@@ -20,6 +20,9 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace kesvar;
 using namespace kesvar::gui;
@@ -117,6 +120,80 @@ TEST_F(AccountWindowsTest, APaymentIsAddedApprovedAndNoLongerDeletable)
     EXPECT_FALSE(window.command(QStringLiteral("删除"))->isEnabled());
     EXPECT_FALSE(window.command(QStringLiteral("修改"))->isEnabled());
     EXPECT_TRUE(window.command(QStringLiteral("反审核"))->isEnabled());
+}
+
+// A clerk's keys, each to the widget that has the keyboard and through the window's shortcuts.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *to = QApplication::focusWidget();
+    ASSERT_NE(to, nullptr) << "no widget has the keyboard";
+    QTest::keyClick(to, key, modifiers);
+    QApplication::processEvents();
+}
+void type(const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(QApplication::focusWidget(), &key);
+    }
+    QApplication::processEvents();
+}
+
+TEST_F(AccountWindowsTest, APaymentIsTypedAndSavedWithTheKeyboardAlone)
+{
+    const QString partner = m_db->scalar("SELECT CustName FROM T_Custom WHERE kh = TRUE ORDER BY CustCode").toString();
+    const int before = m_db->scalar("SELECT COUNT(*) FROM T_Payment").toInt();
+    TFrm_Payment window(m_session);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // The form follows the arrow keys in the list (opened on the oldest payment, so all are listed).
+    window.showPayment(m_db->scalar("SELECT PayCode FROM T_Payment ORDER BY AddDate, PayCode").toString());
+    window.grid()->setFocus();
+    const RowSet &listed = window.grid()->rows();
+    ASSERT_GE(listed.rowCount(), 2);
+    window.grid()->selectRow(0);
+    press(Qt::Key_Down);
+    EXPECT_EQ(window.partnerBox()->currentText(),
+              listed.value(window.grid()->currentSourceRow(), declared<PaymentColumns>().CustName).toString());
+    EXPECT_EQ(window.grid()->currentSourceRow(), window.grid()->shownRowOrder().value(1));
+
+    press(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(window.isEditing());
+    // The partner first; Shift+Tab goes back to the date and one Tab over the date comes back.
+    EXPECT_TRUE(window.partnerBox()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == window.partnerBox());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window.dateBox());
+    press(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), window.dateBox()) << "Tab stopped inside the date";
+
+    window.partnerBox()->lineEdit()->clear();
+    type(partner);
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), window.moneyBox());
+    type(QStringLiteral("2345.5"));
+    press(Qt::Key_Return); // to the method
+    press(Qt::Key_Return); // to the remark
+    type(QStringLiteral("keyboard"));
+    ASSERT_TRUE(window.isEditing()) << "Enter before the last field saved or left the form";
+    press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(window.isEditing());
+    ASSERT_EQ(m_db->scalar("SELECT COUNT(*) FROM T_Payment").toInt(), before + 1);
+    const RowSet saved = m_db->select("SELECT CustName, Money, memo FROM T_Payment WHERE memo = 'keyboard'");
+    ASSERT_EQ(saved.rowCount(), 1);
+    EXPECT_EQ(saved.value(0, 0).toString(), partner);
+    EXPECT_DOUBLE_EQ(saved.value(0, 1).toDouble(), 2345.5);
+
+    // Esc while typing drops the typing and keeps the window; Esc again closes it.
+    press(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(window.isEditing());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(window.isEditing());
+    EXPECT_TRUE(window.isVisible());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM T_Payment").toInt(), before + 1);
 }
 
 } // namespace

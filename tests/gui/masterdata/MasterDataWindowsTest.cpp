@@ -331,6 +331,55 @@ TEST_F(MasterDataWindows, PartnerEditorOpenedOnAnEmptyListAddsWhatWasTyped)
     EXPECT_EQ(Partners(db()).find("C1")->custName, "首钢集团");
 }
 
+TEST_F(MasterDataWindows, PartnerEditorShowsAndKeepsTheOpeningBalanceAndCreditLimit)
+{
+    Partner customer;
+    customer.custCode = "K1";
+    customer.custName = "宏达建筑";
+    customer.openBalance = -1250.5;
+    customer.creditLimit = 80000;
+    Partners(db()).add(customer);
+    RecordCursor cursor("CustCode", [this] { return Partners(db()).list(); });
+    cursor.reload();
+    TFrm_AddCust editor(session(), cursor, false);
+    editor.show();
+    EXPECT_EQ(editor.Edit_OpenBalance->text(), "-1250.5");
+    EXPECT_EQ(editor.Edit_CreditLimit->text(), "80000");
+
+    // An edit of another field keeps both figures.
+    editor.Edit_Tel->setText("021-5555");
+    ASSERT_TRUE(editor.TB_SaveClick()) << messages.texts.join('|').toStdString();
+    EXPECT_EQ(Partners(db()).find("K1")->openBalance, -1250.5);
+    EXPECT_EQ(Partners(db()).find("K1")->creditLimit, 80000);
+
+    // A balance may be negative, a limit may not: the minus key is swallowed there.
+    editor.Edit_OpenBalance->clear();
+    typeInto(editor.Edit_OpenBalance, "-3a00");
+    editor.Edit_CreditLimit->clear();
+    typeInto(editor.Edit_CreditLimit, "-5x0");
+    EXPECT_EQ(editor.Edit_OpenBalance->text(), "-300");
+    EXPECT_EQ(editor.Edit_CreditLimit->text(), "50");
+    ASSERT_TRUE(editor.TB_SaveClick()) << messages.texts.join('|').toStdString();
+    EXPECT_EQ(Partners(db()).find("K1")->openBalance, -300);
+    EXPECT_EQ(Partners(db()).find("K1")->creditLimit, 50);
+
+    struct Case { const char *open; const char *limit; const char *message; QWidget *focus; };
+    const Case cases[] = {
+        {"1.2.3", "0", "期初余额必须是数字!", editor.Edit_OpenBalance},
+        {"0", "1..5", "信用额度必须是数字!", editor.Edit_CreditLimit},
+        {"0", "-5", "信用额度不能为负数！", editor.Edit_CreditLimit}, // pasted, not typed
+    };
+    for (const Case &c : cases) {
+        messages.texts.clear();
+        editor.Edit_OpenBalance->setText(c.open);
+        editor.Edit_CreditLimit->setText(c.limit);
+        EXPECT_FALSE(editor.TB_SaveClick());
+        EXPECT_EQ(messages.texts, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(editor.focusWidget(), c.focus) << c.message;
+    }
+    EXPECT_EQ(Partners(db()).find("K1")->creditLimit, 50);
+}
+
 TEST_F(MasterDataWindows, StoreFailuresAreShownNotThrown)
 {
     db().exec("ALTER TABLE T_Other RENAME TO T_Other_away");
