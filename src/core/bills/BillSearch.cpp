@@ -1,5 +1,6 @@
 #include "core/bills/BillSearch.h"
 
+#include "core/bills/BillListColumns.h"
 #include "core/data/Database.h"
 
 namespace kesvar {
@@ -17,28 +18,6 @@ BillSearchCriteria BillSearchCriteria::thisMonth(const QDate &today)
     criteria.from = today.addDays(1 - today.day());
     criteria.to = today;
     return criteria;
-}
-
-const QStringList &BillSearch::headerColumns()
-{
-    static const QStringList columns = {
-        QStringLiteral("BillCode"), QStringLiteral("BillType"), QStringLiteral("AddDate"),
-        QStringLiteral("DepotName"), QStringLiteral("CustName"), QStringLiteral("InOrOut"),
-        QStringLiteral("OldCode"), QStringLiteral("Fptype"), QStringLiteral("Ystype"),
-        QStringLiteral("UserName"), QStringLiteral("Maker"), QStringLiteral("F_Flag"),
-        QStringLiteral("Yspiao"), QStringLiteral("yfkuan"), QStringLiteral("memo")};
-    return columns;
-}
-
-const QStringList &BillSearch::lineColumns()
-{
-    static const QStringList columns = {
-        QStringLiteral("BillDetailID"), QStringLiteral("BillCode"), QStringLiteral("GoodsCode"),
-        QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"), QStringLiteral("GoodsCz"),
-        QStringLiteral("GoodsCd"), QStringLiteral("Units"), QStringLiteral("cjtype"),
-        QStringLiteral("number"), QStringLiteral("weight"), QStringLiteral("price"),
-        QStringLiteral("money"), QStringLiteral("cbprice"), QStringLiteral("hxl"), QStringLiteral("memo")};
-    return columns;
 }
 
 RowSet BillSearch::headers(const BillSearchCriteria &c) const
@@ -68,13 +47,13 @@ RowSet BillSearch::headers(const BillSearchCriteria &c) const
     params << c.from << c.to;
 
     QStringList qualified;
-    for (const QString &column : headerColumns())
+    for (const QString &column : declared<BillListColumns>().keys())
         qualified << QStringLiteral("b.") + column;
     return m_db.select(QStringLiteral("SELECT %1 FROM T_Bill b WHERE b.BillCode IN"
                                       " (SELECT v.billcode FROM S_BillDetail v WHERE %2)"
                                       " ORDER BY b.AddDate, b.BillCode")
                            .arg(qualified.join(QStringLiteral(", ")), conditions.join(QStringLiteral(" AND "))),
-                       params, headerColumns());
+                       params, declared<BillListColumns>());
 }
 
 QStringList BillSearch::typeNames() const
@@ -94,7 +73,7 @@ RowSet BillSearch::lines(const QString &billCode) const
                        " COALESCE(Price, 0) * (CASE WHEN Cjtype = '数量' THEN COALESCE(Number, 0)"
                        " ELSE COALESCE(weight, 0) END),"
                        " cbprice, hxl, memo FROM T_BillDetail WHERE BillCode = ? ORDER BY BillDetailID"),
-        {billCode}, lineColumns());
+        {billCode}, declared<BillDetailColumns>());
 }
 
 } // namespace kesvar

@@ -126,7 +126,7 @@ RowSet DashboardFigures::stockCards(const DashboardFilter &filter) const
             total.value += f.value;
         }
     }
-    RowSet rows(cardColumns());
+    RowSet rows = RowSet::withColumns(cardColumns());
     rows.appendRow(card(QStringLiteral("stock_value"), QStringLiteral("库存金额"), total.value));
     rows.appendRow(card(QStringLiteral("stock_weight"), QStringLiteral("库存重量"), total.weight));
     return rows;
@@ -162,7 +162,7 @@ RowSet DashboardFigures::salesCards(const DashboardFilter &filter) const
 {
     const Sums now = totalSales(dailyBusiness(filter, filter.monthStart(), filter.date));
     const Sums before = totalSales(dailyBusiness(filter, filter.previousFrom(), filter.previousTo()));
-    RowSet rows(cardColumns());
+    RowSet rows = RowSet::withColumns(cardColumns());
     rows.appendRow(card(QStringLiteral("sales_amount"), QStringLiteral("本月销售额"), sold(now.amount), sold(before.amount)));
     rows.appendRow(card(QStringLiteral("sales_weight"), QStringLiteral("本月销售重量"), sold(now.weight), sold(before.weight)));
     rows.appendRow(card(QStringLiteral("gross_margin"), QStringLiteral("本月毛利"), now.cost - now.amount,
@@ -188,7 +188,7 @@ RowSet DashboardFigures::limitCards(const DashboardFilter &filter) const
         if (u > 0 && d >= u)
             ++above;
     }
-    RowSet rows(cardColumns());
+    RowSet rows = RowSet::withColumns(cardColumns());
     rows.appendRow(card(QStringLiteral("below_lower"), QStringLiteral("低于下限"), below));
     rows.appendRow(card(QStringLiteral("above_upper"), QStringLiteral("高于上限"), above));
     return rows;
@@ -196,7 +196,7 @@ RowSet DashboardFigures::limitCards(const DashboardFilter &filter) const
 
 RowSet DashboardFigures::cards(const DashboardFilter &filter) const
 {
-    RowSet rows(cardColumns());
+    RowSet rows = RowSet::withColumns(cardColumns());
     for (const RowSet &group : {stockCards(filter), salesCards(filter), limitCards(filter)})
         for (int r = 0; r < group.rowCount(); ++r)
             rows.appendRow(group.row(r));
@@ -213,8 +213,9 @@ RowSet DashboardFigures::monthlyBusiness(const DashboardFilter &filter) const
 {
     const QMap<QString, MonthSums> months =
         perMonth(dailyBusiness(filter, filter.monthStart().addMonths(-11), filter.date));
-    RowSet rows({QStringLiteral("month"), QStringLiteral("sales_amount"), QStringLiteral("sales_weight"),
-                 QStringLiteral("purchase_amount"), QStringLiteral("purchase_weight")});
+    RowSet rows = RowSet::withColumns({QStringLiteral("month"), QStringLiteral("sales_amount"),
+                                       QStringLiteral("sales_weight"), QStringLiteral("purchase_amount"),
+                                       QStringLiteral("purchase_weight")});
     for (const QString &month : twelveMonths(filter)) {
         const MonthSums m = months.value(month);
         rows.appendRow({month, sold(m.sales.amount), sold(m.sales.weight), m.purchases.amount, m.purchases.weight});
@@ -226,8 +227,8 @@ RowSet DashboardFigures::monthlyMargin(const DashboardFilter &filter) const
 {
     const QMap<QString, MonthSums> months =
         perMonth(dailyBusiness(filter, filter.monthStart().addMonths(-11), filter.date));
-    RowSet rows({QStringLiteral("month"), QStringLiteral("sales_amount"), QStringLiteral("cost"),
-                 QStringLiteral("margin")});
+    RowSet rows = RowSet::withColumns({QStringLiteral("month"), QStringLiteral("sales_amount"), QStringLiteral("cost"),
+                                       QStringLiteral("margin")});
     for (const QString &month : twelveMonths(filter)) {
         const Sums s = months.value(month).sales;
         rows.appendRow({month, sold(s.amount), sold(s.cost), s.cost - s.amount});
@@ -258,7 +259,7 @@ RowSet DashboardFigures::warehouseStock(const DashboardFilter &filter) const
         if (!names.contains(name, Qt::CaseInsensitive))
             names << name;
 
-    RowSet rows({QStringLiteral("warehouse"), QStringLiteral("value"), QStringLiteral("weight")});
+    RowSet rows = RowSet::withColumns({QStringLiteral("warehouse"), QStringLiteral("value"), QStringLiteral("weight")});
     for (const QString &name : std::as_const(names)) {
         const StockFigures f = byName.value(name.toCaseFolded());
         rows.appendRow({name, f.value, f.weight});
@@ -282,8 +283,8 @@ RowSet DashboardFigures::topProducts(const DashboardFilter &filter, int count) c
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return sold.value(a, weight).toDouble() > sold.value(b, weight).toDouble();
     });
-    RowSet rows({QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("S_Weight"),
-                 QStringLiteral("S_Price")});
+    RowSet rows = RowSet::withColumns({QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"),
+                                       QStringLiteral("S_Weight"), QStringLiteral("S_Price")});
     for (int i = 0; i < std::min(count, int(order.size())); ++i) {
         const int r = order.at(i);
         rows.appendRow({sold.value(r, QStringLiteral("Goodscode")), sold.value(r, QStringLiteral("GoodsName")),
