@@ -12,7 +12,8 @@ namespace {
 
 RowSet stockRows(int count)
 {
-    RowSet rows({"GoodsCode", "GoodsName", "goodscz", "depotnum", "depotweight", "avgprice", "depotmoney"});
+    RowSet rows = RowSet::withColumns({"GoodsCode", "GoodsName", "goodscz", "depotnum", "depotweight", "avgprice",
+                                       "depotmoney"});
     for (int i = 0; i < count; ++i)
         rows.appendRow({QStringLiteral("G%1").arg(i), QStringLiteral("螺纹钢"), QStringLiteral("HRB400"), (i % 97) * 1.5,
                         (i % 89) * 2.125, (i % 1000) * 0.01, (i % 97) * 1.5 * 4.25});

@@ -1,5 +1,6 @@
 #include "CliContext.h"
 #include "NamedReports.h"
+#include "core/bills/BillListColumns.h"
 #include "core/bills/BillSearch.h"
 #include "core/grid/GridMetadata.h"
 
@@ -17,7 +18,8 @@ ReportOutput runBills(CliContext &context, const ReportFilters &filters)
     criteria.billCode = filters.text(QStringLiteral("number"));
     criteria.goods = filters.text(QStringLiteral("goods"));
     criteria.billType = filters.text(QStringLiteral("type")).trimmed();
-    return {BillSearch(context.db()).headers(criteria), GridMetadata(context.db()).shownColumns(QStringLiteral("Bill"))};
+    return {BillSearch(context.db()).headers(criteria),
+            GridMetadata(context.db()).shownColumns(declared<BillListColumns>().gridKey())};
 }
 
 const ReportRegistration bills("bills", {"from", "to", "warehouse", "number", "goods", "type"}, runBills);

@@ -30,7 +30,7 @@ int runCompany(CliContext &context, const QStringList &args)
             columns << QString::fromLatin1(field.column);
             values << company.*field.member;
         }
-        RowSet rows(columns);
+        RowSet rows = RowSet::withColumns(columns);
         rows.appendRow(values);
         context.writeRows(rows);
         return 0;

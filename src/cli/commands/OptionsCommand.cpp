@@ -22,9 +22,9 @@ int runOptions(CliContext &context, const QStringList &args)
     Options options(context.db());
     if (sub == QLatin1String("show") && args.size() == 1) {
         const SoftInfo info = options.load();
-        RowSet rows({QStringLiteral("SoftName"), QStringLiteral("DotPrice"), QStringLiteral("DotNum"),
-                     QStringLiteral("DotMon"), QStringLiteral("Cost"), QStringLiteral("NegStock"),
-                     QStringLiteral("FrontWindow")});
+        RowSet rows = RowSet::withColumns({QStringLiteral("SoftName"), QStringLiteral("DotPrice"),
+                                           QStringLiteral("DotNum"), QStringLiteral("DotMon"), QStringLiteral("Cost"),
+                                           QStringLiteral("NegStock"), QStringLiteral("FrontWindow")});
         rows.appendRow({info.softName, info.dotPrice, info.dotNum, info.dotMon, info.cost, info.negStockRule(),
                         info.frontWindowChoice()});
         context.writeRows(rows);

@@ -285,7 +285,7 @@ std::optional<bool> BillActions::approvedFlag(const QString &billCode) const
     const RowSet rows = m_db.select(QStringLiteral("SELECT F_Flag FROM T_Bill WHERE BillCode = ?"), {billCode});
     if (rows.isEmpty())
         return std::nullopt;
-    return rows.value(0, 0).toBool();
+    return rows.value(0, QStringLiteral("F_Flag")).toBool();
 }
 
 void BillActions::requireEditable(const QString &billCode) const

@@ -1,5 +1,6 @@
 #include "core/bills/BillLineRows.h"
 
+#include "core/bills/BillListColumns.h"
 #include "core/bills/BillProduct.h"
 #include "core/data/Values.h"
 
@@ -27,38 +28,46 @@ std::optional<double> figureOf(const QVariant &value)
     return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
+// A grid's field names the column whatever its letter case.
+bool names(const QString &field, const Column &column)
+{
+    return field.compare(column.key(), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 RowSet toRows(const QList<BillLine> &lines)
 {
-    RowSet rows({QStringLiteral("BillDetailID"), QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"),
-                 QStringLiteral("GoodsUnit"), QStringLiteral("GoodsCz"), QStringLiteral("GoodsCd"),
-                 QStringLiteral("Units"), QStringLiteral("Number"), QStringLiteral("weight"), QStringLiteral("Cjtype"),
-                 QStringLiteral("Price"), QStringLiteral("Money"), QStringLiteral("Cmoney"), QStringLiteral("hxl"),
-                 QStringLiteral("cbprice"), QStringLiteral("memo")});
-    for (const BillLine &l : lines)
-        rows.appendRow({l.id, l.goodsCode, l.goodsName, l.goodsUnit, l.goodsCz, l.goodsCd, l.units, l.number(),
-                        l.weight(), l.cjtype(), l.price(), l.money(), l.amount(), optional(l.hxl), l.cbprice, l.memo});
+    const auto &c = declared<BillFormColumns>();
+    RowSet rows(c);
+    for (const BillLine &l : lines) {
+        RowValues row(c);
+        row.set(c.BillDetailID, l.id).set(c.GoodsCode, l.goodsCode).set(c.GoodsName, l.goodsName);
+        row.set(c.GoodsUnit, l.goodsUnit).set(c.GoodsCz, l.goodsCz).set(c.GoodsCd, l.goodsCd).set(c.Units, l.units);
+        row.set(c.Number, l.number()).set(c.weight, l.weight()).set(c.Cjtype, l.cjtype()).set(c.Price, l.price());
+        row.set(c.Money, l.money()).set(c.Cmoney, l.amount()).set(c.hxl, optional(l.hxl)).set(c.cbprice, l.cbprice);
+        row.set(c.memo, l.memo);
+        rows.appendRow(std::move(row));
+    }
     return rows;
 }
 
 QStringList editableFields()
 {
-    return {QStringLiteral("GoodsCode"), QStringLiteral("Number"), QStringLiteral("weight"), QStringLiteral("Price"), QStringLiteral("Cjtype"),
-            QStringLiteral("memo")};
+    const auto &c = declared<BillFormColumns>();
+    return {c.GoodsCode.key(), c.Number.key(), c.weight.key(), c.Price.key(), c.Cjtype.key(), c.memo.key()};
 }
 
 bool isFigure(const QString &field)
 {
-    for (const char *name : {"Number", "weight", "Price"})
-        if (field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    const auto &c = declared<BillFormColumns>();
+    return names(field, c.Number) || names(field, c.weight) || names(field, c.Price);
 }
 
 bool applyEdit(const Database &db, BillLine &line, const QString &field, const QVariant &value, int quantityPlaces)
 {
-    auto is = [&](const char *name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    const auto &c = declared<BillFormColumns>();
+    auto is = [&](const Column &column) { return names(field, column); };
     double figure = 0;
     if (isFigure(field)) {
         // "abc" must not become 0: a figure is a number or nothing.
@@ -67,15 +76,15 @@ bool applyEdit(const Database &db, BillLine &line, const QString &field, const Q
             return false;
         figure = *number;
     }
-    if (is("Number"))
+    if (is(c.Number))
         line.enterNumber(figure, quantityPlaces);
-    else if (is("weight"))
+    else if (is(c.weight))
         line.enterWeight(figure, quantityPlaces);
-    else if (is("Price"))
+    else if (is(c.Price))
         line.setPrice(figure);
-    else if (is("Cjtype"))
+    else if (is(c.Cjtype))
         line.setCjtype(value.toString(), BillProducts::find(db, line.goodsCode));
-    else if (is("memo"))
+    else if (is(c.memo))
         line.memo = value.toString();
     else
         return false;

@@ -20,18 +20,18 @@ std::optional<BillProduct> BillProducts::find(const Database &db, const QString 
     if (rows.isEmpty())
         return std::nullopt;
     BillProduct p;
-    p.goodsCode = rows.value(0, 0).toString();
-    p.goodsName = rows.value(0, 1).toString();
-    p.goodsUnit = rows.value(0, 2).toString();
-    p.goodsCz = rows.value(0, 3).toString();
-    p.goodsCd = rows.value(0, 4).toString();
-    p.units = rows.value(0, 5).toString();
-    p.hxl = Values::optionalNumber(rows.value(0, 6));
-    p.gprice = Values::optionalNumber(rows.value(0, 7));
-    p.dprice = Values::optionalNumber(rows.value(0, 8));
-    p.goodsType = rows.value(0, 9).toString();
-    p.barcode = rows.value(0, 10).toString();
-    p.disabled = rows.value(0, 11).toBool();
+    p.goodsCode = rows.value(0, QStringLiteral("GoodsCode")).toString();
+    p.goodsName = rows.value(0, QStringLiteral("GoodsName")).toString();
+    p.goodsUnit = rows.value(0, QStringLiteral("GoodsUnit")).toString();
+    p.goodsCz = rows.value(0, QStringLiteral("goodscz")).toString();
+    p.goodsCd = rows.value(0, QStringLiteral("goodscd")).toString();
+    p.units = rows.value(0, QStringLiteral("Units")).toString();
+    p.hxl = Values::optionalNumber(rows.value(0, QStringLiteral("hxl")));
+    p.gprice = Values::optionalNumber(rows.value(0, QStringLiteral("Gprice")));
+    p.dprice = Values::optionalNumber(rows.value(0, QStringLiteral("Dprice")));
+    p.goodsType = rows.value(0, QStringLiteral("goodstype")).toString();
+    p.barcode = rows.value(0, QStringLiteral("barcode")).toString();
+    p.disabled = rows.value(0, QStringLiteral("flag")).toBool();
     return p;
 }
 

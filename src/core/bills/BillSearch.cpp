@@ -1,5 +1,6 @@
 #include "core/bills/BillSearch.h"
 
+#include "core/bills/BillListColumns.h"
 #include "core/data/Database.h"
 #include "core/data/SqlDialect.h"
 
@@ -18,28 +19,6 @@ BillSearchCriteria BillSearchCriteria::thisMonth(const QDate &today)
     criteria.from = today.addDays(1 - today.day());
     criteria.to = today;
     return criteria;
-}
-
-const QStringList &BillSearch::headerColumns()
-{
-    static const QStringList columns = {
-        QStringLiteral("BillCode"), QStringLiteral("BillType"), QStringLiteral("AddDate"),
-        QStringLiteral("DepotName"), QStringLiteral("CustName"), QStringLiteral("InOrOut"),
-        QStringLiteral("OldCode"), QStringLiteral("Fptype"), QStringLiteral("Ystype"),
-        QStringLiteral("UserName"), QStringLiteral("Maker"), QStringLiteral("F_Flag"),
-        QStringLiteral("Yspiao"), QStringLiteral("yfkuan"), QStringLiteral("memo")};
-    return columns;
-}
-
-const QStringList &BillSearch::lineColumns()
-{
-    static const QStringList columns = {
-        QStringLiteral("BillDetailID"), QStringLiteral("BillCode"), QStringLiteral("GoodsCode"),
-        QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"), QStringLiteral("GoodsCz"),
-        QStringLiteral("GoodsCd"), QStringLiteral("Units"), QStringLiteral("cjtype"),
-        QStringLiteral("number"), QStringLiteral("weight"), QStringLiteral("price"),
-        QStringLiteral("money"), QStringLiteral("cbprice"), QStringLiteral("hxl"), QStringLiteral("memo")};
-    return columns;
 }
 
 namespace {
@@ -93,7 +72,7 @@ RowSet BillSearch::headers(const BillSearchCriteria &c) const
     params << c.from << c.to;
 
     QStringList qualified;
-    for (const QString &column : headerColumns())
+    for (const QString &column : declared<BillListColumns>().keys())
         qualified << QStringLiteral("b.") + column;
     const QString columns = qualified.join(QStringLiteral(", "));
     const QString where = conditions.join(QStringLiteral(" AND "));
@@ -103,7 +82,7 @@ RowSet BillSearch::headers(const BillSearchCriteria &c) const
         return m_db.select(QStringLiteral("SELECT %1 FROM T_Bill b WHERE %2 AND EXISTS"
                                           " (SELECT 1 FROM T_BillDetail d WHERE d.BillCode = b.BillCode)")
                                    .arg(columns, where) + order,
-                           params, headerColumns());
+                           params, declared<BillListColumns>());
 
     // From the product to its lines' bill numbers, then to each such bill once: a product's ten
     // years are a few thousand lines, where the period holds millions. Lines without a product
@@ -116,7 +95,7 @@ RowSet BillSearch::headers(const BillSearchCriteria &c) const
                                             " WHERE d.GoodsCode IS NULL AND d.GoodsName%2) f"
                                             " CROSS JOIN T_Bill b WHERE b.BillCode = f.BillCode AND %3")
                                  .arg(columns, like, where) + order,
-                       QVariantList{pattern, pattern, pattern, pattern} + params, headerColumns());
+                       QVariantList{pattern, pattern, pattern, pattern} + params, declared<BillListColumns>());
 }
 
 QStringList BillSearch::typeNames() const
@@ -136,7 +115,7 @@ RowSet BillSearch::lines(const QString &billCode) const
                        " COALESCE(Price, 0) * (CASE WHEN Cjtype = '数量' THEN COALESCE(Number, 0)"
                        " ELSE COALESCE(weight, 0) END),"
                        " cbprice, hxl, memo FROM T_BillDetail WHERE BillCode = ? ORDER BY BillDetailID"),
-        {billCode}, lineColumns());
+        {billCode}, declared<BillDetailColumns>());
 }
 
 } // namespace kesvar

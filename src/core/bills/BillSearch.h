@@ -45,9 +45,6 @@ public:
     // The bill types the type box offers: the shown rows of Dict_Bill, names trimmed.
     QStringList typeNames() const;
 
-    static const QStringList &headerColumns();
-    static const QStringList &lineColumns();
-
 private:
     const Database &m_db;
 };

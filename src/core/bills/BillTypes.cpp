@@ -45,7 +45,8 @@ Settings settings(const Database &db, const QString &typeName)
     const RowSet rows = db.select(QStringLiteral("SELECT BillType, S_Cust FROM Dict_Bill WHERE Name = ?"), {typeName});
     if (rows.isEmpty())
         return {};
-    return {rows.value(0, 0).toString().trimmed(), rows.value(0, 1).toBool()};
+    return {rows.value(0, QStringLiteral("BillType")).toString().trimmed(),
+            rows.value(0, QStringLiteral("S_Cust")).toBool()};
 }
 
 } // namespace BillTypes

@@ -23,19 +23,20 @@ Stock storedStock(const Database &db, const QString &goodsCode, const QString &d
 {
     Stock stock;
     const RowSet opening = db.select(
-        QStringLiteral("SELECT COALESCE(SUM(StartNum), 0), COALESCE(SUM(startweight), 0) FROM T_DepotStart"
-                       " WHERE GoodsCode = ? AND DepotName = ?"),
+        QStringLiteral("SELECT COALESCE(SUM(StartNum), 0) AS num, COALESCE(SUM(startweight), 0) AS weight"
+                       " FROM T_DepotStart WHERE GoodsCode = ? AND DepotName = ?"),
         {goodsCode, depot});
     // Lines carry their bill's sign and warehouse; a transfer's line also enters its receiving warehouse.
     const RowSet moved = db.select(
         QStringLiteral("SELECT COALESCE(SUM(CASE WHEN DepotName = ? THEN sign * Number ELSE 0 END"
-                       " + CASE WHEN ToDepot = ? THEN Number ELSE 0 END), 0),"
+                       " + CASE WHEN ToDepot = ? THEN Number ELSE 0 END), 0) AS num,"
                        " COALESCE(SUM(CASE WHEN DepotName = ? THEN sign * weight ELSE 0 END"
-                       " + CASE WHEN ToDepot = ? THEN weight ELSE 0 END), 0)"
+                       " + CASE WHEN ToDepot = ? THEN weight ELSE 0 END), 0) AS weight"
                        " FROM T_BillDetail WHERE GoodsCode = ? AND BillCode <> ? AND (DepotName = ? OR ToDepot = ?)"),
         {depot, depot, depot, depot, goodsCode, billCode, depot, depot});
-    stock.number = opening.value(0, 0).toDouble() + moved.value(0, 0).toDouble();
-    stock.weight = opening.value(0, 1).toDouble() + moved.value(0, 1).toDouble();
+    const QString num = QStringLiteral("num"), weight = QStringLiteral("weight");
+    stock.number = opening.value(0, num).toDouble() + moved.value(0, num).toDouble();
+    stock.weight = opening.value(0, weight).toDouble() + moved.value(0, weight).toDouble();
     return stock;
 }
 

@@ -28,9 +28,10 @@ std::optional<RememberedPrice> lastPrice(const Database &db, const QString &part
     const RowSet rows = db.select(
         QStringLiteral("SELECT lastprice, cjtype FROM T_momeryprice WHERE CustName = ? AND GoodsCode = ? AND Sort = ?"),
         {keyText(partner), keyText(goodsCode), keyText(billType)});
-    if (rows.isEmpty() || rows.value(0, 0).isNull())
+    if (rows.isEmpty() || rows.value(0, QStringLiteral("lastprice")).isNull())
         return std::nullopt;
-    return RememberedPrice{rows.value(0, 0).toDouble(), rows.value(0, 1).toString().trimmed()};
+    return RememberedPrice{rows.value(0, QStringLiteral("lastprice")).toDouble(),
+                           rows.value(0, QStringLiteral("cjtype")).toString().trimmed()};
 }
 
 void RememberLinePrice(Database &db, const QString &partner, const QString &goodsCode, const QString &billType,

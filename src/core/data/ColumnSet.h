@@ -28,6 +28,9 @@ struct ColumnSpec
     int width = 80;      // default grid width, as T_FieldShow.Width stores it
     bool sum = false;    // the grid's footer shows the column's sum
     bool hidden = false; // the default grid has the column but does not show it
+    bool button = false; // the grid's cell offers an ellipsis button (a picker)
+    QString pickList;    // the grid's cell offers a pick list read from this source (completes
+                         // "select * from "); empty for none
     QString formerTitle; // the title an earlier default gave, renamed in stored grids
 
     // The usual kinds; `key` is ASCII, `title` UTF-8.
@@ -58,6 +61,18 @@ struct ColumnSpec
     {
         ColumnSpec spec = *this;
         spec.hidden = true;
+        return spec;
+    }
+    ColumnSpec withButton() const
+    {
+        ColumnSpec spec = *this;
+        spec.button = true;
+        return spec;
+    }
+    ColumnSpec withPickList(const char *source) const
+    {
+        ColumnSpec spec = *this;
+        spec.pickList = QString::fromUtf8(source);
         return spec;
     }
     ColumnSpec formerlyTitled(const char *former) const

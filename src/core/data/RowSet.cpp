@@ -25,7 +25,7 @@ RowSet RowSet::fromQuery(QSqlQuery &query, const QStringList &names)
     QStringList columns;
     for (int i = 0; i < record.count(); ++i)
         columns << (i < names.size() ? names.at(i) : record.fieldName(i));
-    RowSet rows(columns);
+    RowSet rows = withColumns(columns);
     const int count = record.count();
     // SQLite hands booleans over as integers; give every engine's rows the same value types.
     QList<bool> isBool;

@@ -19,7 +19,14 @@ class RowSet
 {
 public:
     RowSet() = default;
-    explicit RowSet(QStringList columns) : m_columns(std::move(columns)) {}
+    // Rows of the named columns, none declared. A factory rather than a constructor: a braced list
+    // of one name would also read as a declaration or a copy.
+    static RowSet withColumns(QStringList columns)
+    {
+        RowSet rows;
+        rows.m_columns = std::move(columns);
+        return rows;
+    }
     // Rows of a declared report; the declaration outlives them (declared<T>() gives one that does).
     explicit RowSet(const ColumnSet &declaration);
     // Rows of a set built at run time, which they keep alive.

@@ -157,7 +157,7 @@ void SeedData::insertAuthorityRows(const std::vector<AuthorityItem> &items)
     QStringList roles;
     const RowSet roleRows = m_db.select(QStringLiteral("SELECT PartName FROM T_Part ORDER BY PartID"));
     for (int r = 0; r < roleRows.rowCount(); ++r)
-        roles << roleRows.value(r, 0).toString();
+        roles << roleRows.value(r, QStringLiteral("PartName")).toString();
     auto grant = [](const QString &roleName, const AuthorityItem &item) -> std::pair<bool, int> {
         if (roleName == SuperRole)
             return {true, 2};
@@ -174,8 +174,9 @@ void SeedData::insertAuthorityRows(const std::vector<AuthorityItem> &items)
     const RowSet users = m_db.select(QStringLiteral("SELECT UserName, PartName FROM T_User ORDER BY UserID"));
     for (int r = 0; r < users.rowCount(); ++r)
         for (const AuthorityItem &item : items) {
-            const auto [allowed, tag] = grant(users.value(r, 1).toString(), item);
-            Database::execPrepared(user, {users.value(r, 0).toString(), item.code, item.functionName, allowed, tag});
+            const auto [allowed, tag] = grant(users.value(r, QStringLiteral("PartName")).toString(), item);
+            Database::execPrepared(user, {users.value(r, QStringLiteral("UserName")).toString(), item.code,
+                                          item.functionName, allowed, tag});
         }
 }
 

@@ -1,15 +1,12 @@
 #include "core/grid/GridDefaults.h"
 
 #include "core/accounts/AccountColumns.h"
-#include "core/data/DbError.h"
+#include "core/bills/BillListColumns.h"
+#include "core/maintenance/ImportMappingColumns.h"
+#include "core/masterdata/MasterListColumns.h"
 #include "core/stats/StatsColumns.h"
 #include "core/stock/StockReportColumns.h"
-
-#include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "core/users/OperationLogColumns.h"
 
 namespace kesvar {
 
@@ -24,9 +21,6 @@ QList<GridColumn> GridLayout::columns() const
 
 namespace {
 
-// The grids that are no report's: their layouts are files, one per grid key.
-const QString kLayoutFolder = QStringLiteral(":/core/resources/fieldshow");
-
 // The declared reports and lists that a stored grid shows.
 QList<const ColumnSet *> declaredGrids()
 {
@@ -37,40 +31,11 @@ QList<const ColumnSet *> declaredGrids()
     for (const SummarySubject subject : {SummarySubject::Partner, SummarySubject::Product, SummarySubject::Salesperson})
         for (const StatsMode mode : {StatsMode::Purchase, StatsMode::Sales, StatsMode::All})
             grids << &businessSummaryColumns(subject, mode);
+    grids << &declared<BillListColumns>() << &declared<BillDetailColumns>() << &declared<BillFormColumns>()
+          << &declared<PartnerListColumns>() << &declared<OpeningStockColumns>() << &declared<OperationLogColumns>()
+          << &declared<PartnerPickerColumns>() << &declared<ProductPickerColumns>() << &declared<ProductListColumns>()
+          << &declared<ImportMappingColumns>();
     return grids;
-}
-
-GridLayout readLayoutFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("grid layout missing: %1").arg(path));
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError)
-        throw DbError(QStringLiteral("grid layout %1: %2").arg(path, error.errorString()));
-    const QJsonObject object = doc.object();
-    GridLayout layout;
-    layout.key = object.value(QStringLiteral("key")).toString();
-    int position = 0;
-    for (const QJsonValue &value : object.value(QStringLiteral("columns")).toArray()) {
-        const QJsonObject c = value.toObject();
-        GridColumn column;
-        column.field = c.value(QStringLiteral("Field")).toString();
-        column.title = c.value(QStringLiteral("Name")).toString();
-        column.showId = position++;
-        column.width = c.value(QStringLiteral("Width")).toInt(80);
-        column.shown = c.value(QStringLiteral("show")).toBool(true);
-        column.sumField = c.value(QStringLiteral("SumField")).toInt() == 1;
-        column.dotSize = c.value(QStringLiteral("DotSize")).toInt();
-        column.showButton = c.value(QStringLiteral("ShowButton")).toInt() == 1;
-        column.combo = c.value(QStringLiteral("combo")).toInt() == 1;
-        column.comTable = c.value(QStringLiteral("com_table")).toString();
-        const int showUp = c.value(QStringLiteral("ShowUp")).toInt();
-        column.sortMark = showUp == 1 ? SortMark::Up : showUp == 2 ? SortMark::Down : SortMark::None;
-        layout.entries.append({column, c.value(QStringLiteral("FormerName")).toString()});
-    }
-    return layout;
 }
 
 } // namespace
@@ -87,6 +52,9 @@ GridColumn column(const ColumnSpec &spec, int position)
     c.shown = !spec.hidden;
     c.sumField = spec.sum;
     c.dotSize = int(spec.decimals);
+    c.showButton = spec.button;
+    c.combo = !spec.pickList.isEmpty();
+    c.comTable = spec.pickList;
     return c;
 }
 
@@ -113,9 +81,6 @@ QList<GridLayout> all()
     QList<GridLayout> layouts;
     for (const ColumnSet *declaration : declaredGrids())
         layouts << layout(*declaration);
-    const QStringList files = QDir(kLayoutFolder).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    for (const QString &file : files)
-        layouts << readLayoutFile(kLayoutFolder + QLatin1Char('/') + file);
     return layouts;
 }
 

@@ -35,7 +35,7 @@ GridLayout layout(const ColumnSet &declaration);
 // exported when no stored layout exists (columns that depend on the data, such as warehouses).
 QList<GridColumn> shownColumns(const ColumnSet &declaration);
 
-// Every grid key's default layout: the declared reports' and the other grids' layout files.
+// Every grid key's default layout: the declared reports' and lists'.
 QList<GridLayout> all();
 
 } // namespace GridDefaults

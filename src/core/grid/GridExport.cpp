@@ -4,6 +4,7 @@
 #include "core/data/DbError.h"
 #include "core/grid/GridFormat.h"
 #include "core/grid/GridMetadata.h"
+#include "core/masterdata/MasterListColumns.h"
 
 namespace kesvar::GridExport {
 
@@ -98,7 +99,8 @@ ListExport listRows(Database &db, ListKind kind, bool disabled)
     list.rows = db.select(products ? QStringLiteral("SELECT * FROM T_Goods WHERE COALESCE(flag, FALSE) = ? ORDER BY GoodsID DESC")
                                    : QStringLiteral("SELECT * FROM T_Custom WHERE COALESCE(flag, FALSE) = ? ORDER BY CustCode"),
                           {disabled});
-    list.columns = GridMetadata(db).shownColumns(products ? QStringLiteral("goods") : QStringLiteral("Custom"));
+    list.columns = GridMetadata(db).shownColumns(products ? declared<ProductListColumns>().gridKey()
+                                                          : declared<PartnerListColumns>().gridKey());
     if (list.columns.isEmpty())
         list.columns = columnsOf(list.rows);
     return list;

@@ -2,6 +2,7 @@
 
 #include "core/data/Database.h"
 #include "core/data/Transaction.h"
+#include "core/maintenance/ImportMappingColumns.h"
 
 namespace kesvar {
 
@@ -28,21 +29,26 @@ QString headerFor(const MappingRow &row, const QStringList &headers)
 
 QList<MappingRow> ImportMapping::rows() const
 {
-    const RowSet stored = rowSet();
-    QList<MappingRow> rows;
-    for (int r = 0; r < stored.rowCount(); ++r)
-        rows.append({stored.value(r, QStringLiteral("ImportID")).toInt(), stored.value(r, QStringLiteral("S_Field")).toString(),
-                     stored.value(r, QStringLiteral("FieldName")).toString(), stored.value(r, QStringLiteral("F_Field")).toString()});
-    return rows;
+    return fromRows(rowSet());
+}
+
+QList<MappingRow> ImportMapping::fromRows(const RowSet &rows)
+{
+    const auto &c = declared<ImportMappingColumns>();
+    QList<MappingRow> mapping;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        mapping.append({rows.value(r, c.ImportID).toInt(), rows.value(r, c.S_Field).toString(),
+                        rows.value(r, c.FieldName).toString(), rows.value(r, c.F_Field).toString()});
+    return mapping;
 }
 
 RowSet ImportMapping::rowSet() const
 {
     // The key column compares without regard to letter case.
-    return m_db.select(QStringLiteral("SELECT ImportID, FieldName, F_Field, S_Field FROM T_Import"
-                                      " WHERE TableName = ? ORDER BY ImportID"),
-                       {m_key}, {QStringLiteral("ImportID"), QStringLiteral("FieldName"), QStringLiteral("F_Field"),
-                                 QStringLiteral("S_Field")});
+    const auto &columns = declared<ImportMappingColumns>();
+    return m_db.select(QStringLiteral("SELECT %1 FROM T_Import WHERE TableName = ? ORDER BY ImportID")
+                           .arg(columns.keys().join(QStringLiteral(", "))),
+                       {m_key}, columns);
 }
 
 QList<MappingRow> ImportMapping::matchedTo(const QList<MappingRow> &rows, const QStringList &headers)

@@ -35,8 +35,10 @@ public:
 
     // The key's rows in their stored order.
     QList<MappingRow> rows() const;
-    // The same as the mapping grid shows them: ImportID, FieldName, F_Field, S_Field.
+    // The same as the mapping grid shows them (ImportMappingColumns).
     RowSet rowSet() const;
+    // The mapping rows of such a grid's rows (as the user edited them).
+    static QList<MappingRow> fromRows(const RowSet &rows);
 
     // Offers the sheet's headers: each row takes the header equal (ignoring case and surrounding
     // blanks) to its stored header, its caption or its column name; a row none of them matches is

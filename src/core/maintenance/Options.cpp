@@ -33,14 +33,14 @@ SoftInfo Options::load() const
     SoftInfo info;
     if (rows.isEmpty())
         return info;
-    info.softName = rows.value(0, 0).toString();
-    info.version = rows.value(0, 1).toString();
-    info.dotPrice = rows.value(0, 2).toInt();
-    info.dotNum = rows.value(0, 3).toInt();
-    info.dotMon = rows.value(0, 4).toInt();
-    info.cost = rows.value(0, 5).toString();
-    info.negStock = rows.value(0, 6).toString().trimmed();
-    info.frontWindow = rows.value(0, 7).toString().trimmed();
+    info.softName = rows.value(0, QStringLiteral("SoftName")).toString();
+    info.version = rows.value(0, QStringLiteral("Version")).toString();
+    info.dotPrice = rows.value(0, QStringLiteral("DotPrice")).toInt();
+    info.dotNum = rows.value(0, QStringLiteral("DotNum")).toInt();
+    info.dotMon = rows.value(0, QStringLiteral("DotMon")).toInt();
+    info.cost = rows.value(0, QStringLiteral("Cost")).toString();
+    info.negStock = rows.value(0, QStringLiteral("NegStock")).toString().trimmed();
+    info.frontWindow = rows.value(0, QStringLiteral("FrontWindow")).toString().trimmed();
     return info;
 }
 

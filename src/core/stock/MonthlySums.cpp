@@ -197,8 +197,9 @@ RowSet check(const Database &db)
                                              " ORDER BY 1, 2, 3")
                                   .arg(selected.join(QStringLiteral(", ")), linesByMonth(db.dialect()),
                                        differs.join(QStringLiteral(" OR "))));
-    RowSet differences({QStringLiteral("GoodsCode"), QStringLiteral("DepotName"), QStringLiteral("Month"),
-                        QStringLiteral("figure"), QStringLiteral("stored"), QStringLiteral("lines")});
+    RowSet differences = RowSet::withColumns({QStringLiteral("GoodsCode"), QStringLiteral("DepotName"),
+                                              QStringLiteral("Month"), QStringLiteral("figure"),
+                                              QStringLiteral("stored"), QStringLiteral("lines")});
     while (query.next()) {
         const QString month = query.value(2).toDate().toString(QStringLiteral("yyyy-MM"));
         const bool notStored = query.value(3).toBool(), notInLines = query.value(4).toBool();

@@ -2,6 +2,7 @@
 
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
+#include "core/users/OperationLogColumns.h"
 
 #include <QDateTime>
 
@@ -73,8 +74,9 @@ void OperationLog::writeAs(const QString &operatorName, const QString &action, c
 
 RowSet OperationLog::list(const OperationLogFilter &filter) const
 {
-    QString sql = QStringLiteral("SELECT LogTime, UserName, Workstation, Action, ObjectKind, ObjectKey, Detail"
-                                 " FROM T_OperationLog WHERE 1 = 1");
+    const auto &columns = declared<OperationLogColumns>();
+    QString sql =
+        QStringLiteral("SELECT %1 FROM T_OperationLog WHERE 1 = 1").arg(columns.keys().join(QStringLiteral(", ")));
     QVariantList params;
     // Days are the workstation's days: their bounds are local midnights, compared as instants.
     if (filter.from.isValid()) {
@@ -99,12 +101,9 @@ RowSet OperationLog::list(const OperationLogFilter &filter) const
         params << pattern << pattern << pattern << pattern;
     }
     sql += QStringLiteral(" ORDER BY LogTime DESC, LogID DESC");
-    RowSet rows = m_db.select(sql, params,
-                              {QStringLiteral("LogTime"), QStringLiteral("UserName"), QStringLiteral("Workstation"),
-                               QStringLiteral("Action"), QStringLiteral("ObjectKind"), QStringLiteral("ObjectKey"),
-                               QStringLiteral("Detail")});
+    RowSet rows = m_db.select(sql, params, columns);
     for (int r = 0; r < rows.rowCount(); ++r) {
-        QVariant &time = rows.mutableRow(r)[0];
+        QVariant &time = rows.mutableRow(r)[columns.LogTime.index()];
         QDateTime moment = time.toDateTime();
         if (time.typeId() == QMetaType::QString) // SQLite hands the stored UTC text back
             moment = QDateTime::fromString(time.toString(), Qt::ISODateWithMs);

@@ -43,7 +43,7 @@ std::optional<QString> OperatorAccounts::passwordHash(const QString &name) const
     const RowSet rows = m_db.select(QStringLiteral("SELECT Password FROM T_User WHERE UserName = ?"), {name});
     if (rows.isEmpty())
         return std::nullopt;
-    return rows.value(0, 0).toString();
+    return rows.value(0, QStringLiteral("Password")).toString();
 }
 
 bool OperatorAccounts::setPassword(const QString &name, const QString &password)

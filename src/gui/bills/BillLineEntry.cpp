@@ -2,7 +2,9 @@
 
 #include "core/app/Session.h"
 #include "core/bills/BillEditSession.h"
+#include "core/bills/BillListColumns.h"
 #include "core/bills/BillLineRows.h"
+#include "core/masterdata/MasterListColumns.h"
 #include "core/masterdata/Products.h"
 #include "gui/bills/BillLineDelegate.h"
 #include "gui/grid/DataGrid.h"
@@ -17,10 +19,16 @@ namespace kesvar::gui {
 
 namespace {
 
-bool isField(const QString &field, const char *name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+const BillFormColumns &lineColumns()
+{
+    return declared<BillFormColumns>();
+}
 
-const QString kCode = QStringLiteral("GoodsCode");
-const QString kNumber = QStringLiteral("Number");
+// A grid's field names the column whatever its letter case.
+bool isField(const QString &field, const Column &column)
+{
+    return field.compare(column.key(), Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -32,22 +40,25 @@ BillLineEntry::BillLineEntry(Session &session, BillEditSession &edit, QWidget *p
 {
     m_grid->setSortMarkingEnabled(true);
     m_grid->addSaveLayoutAction();
-    m_grid->setReadOnlyFields({QStringLiteral("GoodsName"), QStringLiteral("GoodsUnit"), QStringLiteral("GoodsCz"),
-                               QStringLiteral("GoodsCd"), QStringLiteral("Units"), QStringLiteral("Money"),
-                               QStringLiteral("Cmoney"), QStringLiteral("hxl"), QStringLiteral("cbprice"),
-                               QStringLiteral("BillDetailID")});
+    const BillFormColumns &c = lineColumns();
+    QStringList readOnly;
+    for (const Column &column : {c.GoodsName, c.GoodsUnit, c.GoodsCz, c.GoodsCd, c.Units, c.Money, c.Cmoney, c.hxl,
+                                 c.cbprice, c.BillDetailID})
+        readOnly << column.key();
+    m_grid->setReadOnlyFields(readOnly);
     m_grid->installEventFilter(this);
     connect(m_grid->tableModel(), &GridTableModel::cellEdited, this,
             [this](int row, const QString &field, const QVariant &) { lineEdited(row, field); });
 
     // Codes and quick codes of the current products for the code cell's completer, each shown with
     // the product's name and size (规格).
+    const ProductListColumns &p = declared<ProductListColumns>();
     const RowSet products = Products(*session.db).list();
     for (int row = 0; row < products.rowCount(); ++row) {
-        const QString code = products.value(row, kCode).toString();
-        const QString shown = code + QStringLiteral("  ") + products.value(row, QStringLiteral("GoodsName")).toString()
-            + QLatin1Char(' ') + products.value(row, QStringLiteral("GoodsUnit")).toString();
-        for (const QString &key : {code, products.value(row, QStringLiteral("barcode")).toString()}) {
+        const QString code = products.value(row, p.GoodsCode).toString();
+        const QString shown = code + QStringLiteral("  ") + products.value(row, p.GoodsName).toString()
+            + QLatin1Char(' ') + products.value(row, p.GoodsUnit).toString();
+        for (const QString &key : {code, products.value(row, p.barcode).toString()}) {
             if (key.isEmpty())
                 continue;
             auto *item = new QStandardItem(shown);
@@ -59,7 +70,7 @@ BillLineEntry::BillLineEntry(Session &session, BillEditSession &edit, QWidget *p
 
 void BillLineEntry::setUp()
 {
-    m_grid->setupGrid(QStringLiteral("BillForm"));
+    m_grid->setupGrid(lineColumns().gridKey());
     m_delegate = new BillLineDelegate(m_grid->tableModel(), m_completions, m_grid);
     m_delegate->isWeighed = [this](int row) {
         const int line = m_grid->shownRowOrder().value(row, -1);
@@ -105,7 +116,7 @@ void BillLineEntry::refresh()
     const int row = m_grid->currentSourceRow();
     m_grid->setRows(BillLineRows::toRows(m_edit.bill().lines));
     if (!m_edit.bill().lines.isEmpty() && row >= 0)
-        selectLine(std::min(row, int(m_edit.bill().lines.size()) - 1), kCode);
+        selectLine(std::min(row, int(m_edit.bill().lines.size()) - 1), lineColumns().GoodsCode.key());
 }
 
 void BillLineEntry::selectLine(int line, const QString &field)
@@ -127,7 +138,7 @@ void BillLineEntry::refreshLine(int row)
 void BillLineEntry::lineEdited(int row, const QString &field)
 {
     // The code's product is looked up once its editor is closed (cellLeft).
-    if (row < 0 || row >= m_edit.bill().lines.size() || isField(field, "GoodsCode"))
+    if (row < 0 || row >= m_edit.bill().lines.size() || isField(field, lineColumns().GoodsCode))
         return;
     m_edit.editLine(row, field, m_grid->tableModel()->value(row, field)); // refused: the line shows as it was
     refreshLine(row);
@@ -135,7 +146,7 @@ void BillLineEntry::lineEdited(int row, const QString &field)
 
 void BillLineEntry::cellLeft(int row, const QString &field, const QString &typed, Move move)
 {
-    if (isField(field, "GoodsCode"))
+    if (isField(field, lineColumns().GoodsCode))
         codeEntered(row, typed);
     else
         moveFrom(row, field, move);
@@ -150,14 +161,14 @@ void BillLineEntry::codeEntered(int row, const QString &typed)
         const QList<BillProduct> picked = pickProducts(typed.trimmed());
         if (picked.isEmpty()) {
             refresh();
-            selectLine(row, kCode);
+            selectLine(row, lineColumns().GoodsCode.key());
             return;
         }
         m_edit.replaceLine(row, picked, partner());
     }
     refresh();
     m_grid->setFocus();
-    selectLine(row, kNumber);
+    selectLine(row, lineColumns().Number.key());
 }
 
 void BillLineEntry::pickProductsIntoBill()
@@ -170,7 +181,7 @@ void BillLineEntry::pickProductsIntoBill()
     refresh();
     if (!picked.isEmpty()) {
         m_grid->setFocus();
-        selectLine(first, kNumber);
+        selectLine(first, lineColumns().Number.key());
     }
 }
 
@@ -203,8 +214,9 @@ void BillLineEntry::moveFrom(int row, const QString &field, Move move)
         }
         const BillLine &line = m_edit.bill().lines.at(order.at(shown));
         const QString &f = fields.at(position);
-        const bool filled = (isField(f, "weight") && !line.isWeighed() && line.number() != 0 && line.hxl && *line.hxl != 0)
-            || isField(f, "Cjtype") || (isField(f, "memo") && line.memo.isEmpty());
+        const BillFormColumns &c = lineColumns();
+        const bool filled = (isField(f, c.weight) && !line.isWeighed() && line.number() != 0 && line.hxl && *line.hxl != 0)
+            || isField(f, c.Cjtype) || (isField(f, c.memo) && line.memo.isEmpty());
         if (move != Move::Enter || !filled)
             break;
     }
@@ -218,7 +230,7 @@ void BillLineEntry::startNewLine(const QString &typed)
         return;
     refresh();
     m_grid->setFocus();
-    selectLine(row, kCode);
+    selectLine(row, lineColumns().GoodsCode.key());
     m_grid->edit(m_grid->currentIndex());
     if (auto *editor = qobject_cast<QLineEdit *>(m_grid->indexWidget(m_grid->currentIndex())); editor && !typed.isEmpty())
         editor->setText(typed);
@@ -247,7 +259,7 @@ bool BillLineEntry::eventFilter(QObject *watched, QEvent *event)
         }
         const QString field = m_grid->tableModel()->columns().value(cell.column()).field;
         const int row = m_grid->sourceRow(cell);
-        if (enter && isField(field, "GoodsCode") && m_edit.bill().lines.at(row).goodsCode.isEmpty())
+        if (enter && isField(field, lineColumns().GoodsCode) && m_edit.bill().lines.at(row).goodsCode.isEmpty())
             codeEntered(row, QString()); // Enter on an empty code: the picker
         else
             moveFrom(row, field, enter ? Move::Enter : key->key() == Qt::Key_Tab ? Move::Tab : Move::Backtab);

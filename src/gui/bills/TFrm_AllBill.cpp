@@ -2,6 +2,7 @@
 #include "gui/bills/TFrm_AllBill.h"
 
 #include "core/app/Session.h"
+#include "core/bills/BillListColumns.h"
 #include "core/bills/BillSearch.h"
 #include "core/data/DbError.h"
 #include "core/masterdata/Warehouses.h"
@@ -179,8 +180,8 @@ void TFrm_AllBill::Btn_SearchClick()
     }
     const int count = found.rowCount();
     m_headers->setRows(std::move(found));
-    m_headers->setupGrid(QStringLiteral("Bill"));
-    m_lines->setupGrid(QStringLiteral("BillDetail"));
+    m_headers->setupGrid(declared<BillListColumns>().gridKey());
+    m_lines->setupGrid(declared<BillDetailColumns>().gridKey());
     connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TFrm_AllBill::showLinesOfCurrentBill, Qt::UniqueConnection);
     m_headers->setCurrentIndex(m_headers->model()->index(0, 0));
@@ -195,7 +196,8 @@ void TFrm_AllBill::showLinesOfCurrentBill()
         m_lines->clearRows();
         return;
     }
-    m_lines->setRows(BillSearch(*m_session.db).lines(m_headers->rows().value(row, QStringLiteral("BillCode")).toString()));
+    const QString billCode = m_headers->rows().value(row, declared<BillListColumns>().BillCode).toString();
+    m_lines->setRows(BillSearch(*m_session.db).lines(billCode));
 }
 
 void TFrm_AllBill::Btn_ShowClick()
@@ -205,9 +207,9 @@ void TFrm_AllBill::Btn_ShowClick()
     if (row < 0)
         return;
     const RowSet &rows = m_headers->rows();
-    openBill(rows.value(row, QStringLiteral("BillType")).toString().trimmed(),
-             rows.value(row, QStringLiteral("InOrOut")).toString().trimmed(),
-             rows.value(row, QStringLiteral("BillCode")).toString());
+    const auto &c = declared<BillListColumns>();
+    openBill(rows.value(row, c.BillType).toString().trimmed(), rows.value(row, c.InOrOut).toString().trimmed(),
+             rows.value(row, c.BillCode).toString());
 }
 
 void TFrm_AllBill::SpeedButton1Click()

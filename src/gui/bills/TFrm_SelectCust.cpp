@@ -1,6 +1,7 @@
 #include "gui/bills/TFrm_SelectCust.h"
 
 #include "core/app/Session.h"
+#include "core/bills/BillListColumns.h"
 #include "core/masterdata/Partners.h"
 #include "gui/grid/DataGrid.h"
 
@@ -67,7 +68,7 @@ TFrm_SelectCust::TFrm_SelectCust(Session &session, QWidget *parent)
 
     clearCriteria();
     m_list->setRows(Partners(*m_session.db).all());
-    m_list->setupGrid(QStringLiteral("SelectCust"));
+    m_list->setupGrid(declared<PartnerPickerColumns>().gridKey());
     // Arrows and Enter choose at once; typing the start of a code finds it in the list.
     m_list->setFocus();
 }
@@ -111,7 +112,7 @@ void TFrm_SelectCust::ReturnChosenPartner()
     const int row = m_list->currentSourceRow();
     if (row < 0)
         return;
-    m_chosen = m_list->rows().value(row, QStringLiteral("CustName")).toString();
+    m_chosen = m_list->rows().value(row, declared<PartnerPickerColumns>().CustName).toString();
     accept();
 }
 

@@ -1,6 +1,7 @@
 #include "gui/bills/TFrm_SelectGoods.h"
 
 #include "core/app/Session.h"
+#include "core/bills/BillListColumns.h"
 #include "core/bills/PickerSearch.h"
 #include "core/masterdata/Products.h"
 #include "gui/grid/DataGrid.h"
@@ -76,7 +77,7 @@ TFrm_SelectGoods::TFrm_SelectGoods(Session &session, QWidget *parent)
     m_available = new DataGrid(session, this);
     m_available->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_available->addContextAction(QStringLiteral("清空已选列表"), [this] {
-        m_chosen = RowSet(m_chosen.columns());
+        m_chosen = RowSet::withColumns(m_chosen.columns());
         showSelection();
     });
     m_available->addContextAction(QStringLiteral("保存表格列宽"), [this] {
@@ -118,8 +119,8 @@ TFrm_SelectGoods::TFrm_SelectGoods(Session &session, QWidget *parent)
 
     clearCriteria();
     refresh();
-    m_available->setupGrid(QStringLiteral("SelectGoods"));
-    m_selection->setupGrid(QStringLiteral("SelectGoods"));
+    m_available->setupGrid(declared<ProductPickerColumns>().gridKey());
+    m_selection->setupGrid(declared<ProductPickerColumns>().gridKey());
     m_code->setFocus();
 }
 
@@ -165,7 +166,7 @@ void TFrm_SelectGoods::clearCriteria()
 void TFrm_SelectGoods::refresh()
 {
     m_available->setRows(Products(*m_session.db).list());
-    m_chosen = RowSet(m_available->rows().columns());
+    m_chosen = RowSet::withColumns(m_available->rows().columns());
     showSelection();
 }
 
@@ -185,9 +186,9 @@ void TFrm_SelectGoods::search()
 
 bool TFrm_SelectGoods::isChosen(int availableRow) const
 {
-    const QString code = m_available->rows().value(availableRow, QStringLiteral("GoodsCode")).toString();
+    const QString code = m_available->rows().value(availableRow, declared<ProductPickerColumns>().GoodsCode).toString();
     for (int r = 0; r < m_chosen.rowCount(); ++r)
-        if (m_chosen.value(r, QStringLiteral("GoodsCode")).toString() == code)
+        if (m_chosen.value(r, declared<ProductPickerColumns>().GoodsCode).toString() == code)
             return true;
     return false;
 }
@@ -212,7 +213,7 @@ void TFrm_SelectGoods::removeFromSelection()
     const int row = m_selection->currentSourceRow();
     if (row < 0 || row >= m_chosen.rowCount())
         return;
-    RowSet kept(m_chosen.columns());
+    RowSet kept = RowSet::withColumns(m_chosen.columns());
     for (int r = 0; r < m_chosen.rowCount(); ++r)
         if (r != row)
             kept.appendRow(m_chosen.row(r));
@@ -228,9 +229,11 @@ void TFrm_SelectGoods::showSelection()
 QList<BillProduct> TFrm_SelectGoods::selectedProducts() const
 {
     QList<BillProduct> products;
-    for (int r = 0; r < m_chosen.rowCount(); ++r)
-        if (auto product = BillProducts::find(*m_session.db, m_chosen.value(r, QStringLiteral("GoodsCode")).toString()))
+    for (int r = 0; r < m_chosen.rowCount(); ++r) {
+        const QString code = m_chosen.value(r, declared<ProductPickerColumns>().GoodsCode).toString();
+        if (auto product = BillProducts::find(*m_session.db, code))
             products.append(*product);
+    }
     return products;
 }
 

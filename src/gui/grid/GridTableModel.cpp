@@ -123,7 +123,7 @@ void GridTableModel::removeRow(int row)
         return;
     const QVariantList removed = m_rows.row(row);
     beginRemoveRows({}, row, row);
-    RowSet kept(m_rows.columns());
+    RowSet kept = RowSet::withColumns(m_rows.columns());
     for (int r = 0; r < m_rows.rowCount(); ++r)
         if (r != row)
             kept.appendRow(m_rows.row(r));

@@ -3,6 +3,7 @@
 #include "core/app/LogCategories.h"
 #include "core/app/Session.h"
 #include "core/data/DbError.h"
+#include "core/maintenance/ImportMappingColumns.h"
 #include "core/spreadsheet/SpreadsheetReader.h"
 #include "core/spreadsheet/XlsxWriter.h"
 #include "gui/grid/DataGrid.h"
@@ -48,11 +49,12 @@ TFrm_Import::TFrm_Import(Session &session, const QString &key, Worksheet sheet, 
     m_count = new QLabel(QStringLiteral("Excel中共有 %1 条记录").arg(qMax(0, m_sheet.rowCount() - 1)));
     m_grid = new DataGrid(session, this);
     m_grid->setRows(ImportMapping(*session.db, m_key).rowSet());
-    m_grid->setupGrid(QStringLiteral("import"));
+    m_grid->setupGrid(declared<ImportMappingColumns>().gridKey());
     m_grid->setEditable(true);
-    m_grid->setReadOnlyFields({QStringLiteral("FieldName"), QStringLiteral("S_Field"), QStringLiteral("ImportID")});
+    const auto &c = declared<ImportMappingColumns>();
+    m_grid->setReadOnlyFields({c.FieldName.key(), c.S_Field.key(), c.ImportID.key()});
     // A blank choice leaves the column out of the import.
-    m_grid->setPickList(QStringLiteral("F_Field"), QStringList{QStringLiteral(" ")} + m_sheet.headers());
+    m_grid->setPickList(c.F_Field.key(), QStringList{QStringLiteral(" ")} + m_sheet.headers());
     m_grid->addSaveLayoutAction();
 
     auto *note = new QLabel(QStringLiteral("注意:如果有疑问可查看帮助文件."));
@@ -109,13 +111,7 @@ QString TFrm_Import::failureText() const
 
 QList<MappingRow> TFrm_Import::mappingFromGrid() const
 {
-    QList<MappingRow> rows;
-    const RowSet &shown = m_grid->rows();
-    for (int r = 0; r < shown.rowCount(); ++r)
-        rows.append({shown.value(r, QStringLiteral("ImportID")).toInt(), shown.value(r, QStringLiteral("S_Field")).toString(),
-                     shown.value(r, QStringLiteral("FieldName")).toString(),
-                     shown.value(r, QStringLiteral("F_Field")).toString()});
-    return rows;
+    return ImportMapping::fromRows(m_grid->rows());
 }
 
 void TFrm_Import::Btn_StartClick()

@@ -3,6 +3,7 @@
 #include "core/app/Session.h"
 #include "core/data/DbError.h"
 #include "core/masterdata/FieldValues.h"
+#include "core/masterdata/MasterListColumns.h"
 #include "core/masterdata/QuickCode.h"
 #include "gui/grid/DataGrid.h"
 #include "gui/grid/GridTableModel.h"
@@ -25,10 +26,6 @@
 namespace kesvar::gui {
 
 namespace {
-
-const QStringList kOpeningFields = {QStringLiteral("StartNum"), QStringLiteral("StartPrice"),
-                                    QStringLiteral("Startweight"), QStringLiteral("DictName"),
-                                    QStringLiteral("Cjtype")};
 
 QVariant cell(const std::optional<double> &value)
 {
@@ -135,7 +132,7 @@ QWidget *TFrm_AddGoods::buildBody()
 
     DBGridEh1 = new DataGrid(m_session, body);
     DBGridEh1->setEditable(true);
-    DBGridEh1->setReadOnlyFields({QStringLiteral("DictName")});
+    DBGridEh1->setReadOnlyFields({declared<OpeningStockColumns>().DictName.key()});
     DBGridEh1->addContextAction(QStringLiteral("保存列表属性"), [this] { DBGridEh1->saveGridLayout(true); });
 
     auto *layout = new QVBoxLayout(body);
@@ -206,13 +203,18 @@ void TFrm_AddGoods::loadRow(const RowSet &rows, int row)
 
 void TFrm_AddGoods::loadOpeningStock()
 {
-    RowSet rows(kOpeningFields);
+    const auto &c = declared<OpeningStockColumns>();
+    RowSet rows(c);
     MasterDataDialogs::attempt(this, [&] {
-        for (const OpeningStock &o : Products(*m_session.db).openingStock(Edit_GoodsCode->text()))
-            rows.appendRow({cell(o.startNum), cell(o.startPrice), cell(o.startWeight), o.depotName, o.cjtype});
+        for (const OpeningStock &o : Products(*m_session.db).openingStock(Edit_GoodsCode->text())) {
+            RowValues row(c);
+            row.set(c.DictName, o.depotName).set(c.StartNum, cell(o.startNum)).set(c.Startweight, cell(o.startWeight));
+            row.set(c.StartPrice, cell(o.startPrice)).set(c.Cjtype, o.cjtype);
+            rows.appendRow(std::move(row));
+        }
         DBGridEh1->setRows(rows);
         if (DBGridEh1->gridKey().isEmpty())
-            DBGridEh1->setupGrid(QStringLiteral("DepotStart"));
+            DBGridEh1->setupGrid(c.gridKey());
     });
 }
 
@@ -241,20 +243,19 @@ Product TFrm_AddGoods::collect() const
 
 QList<OpeningStock> TFrm_AddGoods::collectOpening() const
 {
+    const auto &c = declared<OpeningStockColumns>();
     const RowSet &rows = DBGridEh1->rows();
-    auto figure = [&](int r, const QString &field, const QString &label) -> std::optional<double> {
-        const QVariant value = rows.value(r, field);
+    // A refused figure is named by its column's title.
+    auto figure = [&](int r, const Column &column) -> std::optional<double> {
+        const QVariant value = rows.value(r, column);
         if (value.isNull() || value.toString().trimmed().isEmpty())
             return std::nullopt;
-        return FieldValues::parseNumber(value.toString(), label);
+        return FieldValues::parseNumber(value.toString(), column.spec().title);
     };
     QList<OpeningStock> opening;
     for (int r = 0; r < rows.rowCount(); ++r)
-        opening.append({rows.value(r, QStringLiteral("DictName")).toString(),
-                        figure(r, QStringLiteral("StartNum"), QStringLiteral("期初数量")),
-                        figure(r, QStringLiteral("StartPrice"), QStringLiteral("期初单价")),
-                        figure(r, QStringLiteral("Startweight"), QStringLiteral("期初重量")),
-                        rows.value(r, QStringLiteral("Cjtype")).toString()});
+        opening.append({rows.value(r, c.DictName).toString(), figure(r, c.StartNum), figure(r, c.StartPrice),
+                        figure(r, c.Startweight), rows.value(r, c.Cjtype).toString()});
     return opening;
 }
 

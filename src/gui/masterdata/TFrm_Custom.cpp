@@ -1,6 +1,7 @@
 #include "gui/masterdata/TFrm_Custom.h"
 
 #include "core/app/Session.h"
+#include "core/masterdata/MasterListColumns.h"
 #include "core/masterdata/Partners.h"
 #include "gui/masterdata/TFrm_AddCust.h"
 
@@ -37,7 +38,7 @@ TFrm_Custom::TFrm_Custom(Session &session, const ExternalActions &actions, QWidg
     form->addRow(RB_Kh);
     form->addRow(RB_All);
     form->addRow(CB_Flag);
-    build(QStringLiteral("往来单位资料"), QStringLiteral("Custom"), form);
+    build(QStringLiteral("往来单位资料"), declared<PartnerListColumns>().gridKey(), form);
 }
 
 RowSet TFrm_Custom::defaultRows()

@@ -1,6 +1,7 @@
 #include "gui/masterdata/TFrm_Goods.h"
 
 #include "core/app/Session.h"
+#include "core/masterdata/MasterListColumns.h"
 #include "core/masterdata/Products.h"
 #include "gui/masterdata/SuggestionBoxes.h"
 #include "gui/masterdata/TFrm_AddGoods.h"
@@ -32,7 +33,7 @@ TFrm_Goods::TFrm_Goods(Session &session, const ExternalActions &actions, QWidget
     form->addRow(QStringLiteral("产地"), Combo_Cd);
     form->addRow(QStringLiteral("钢材名称"), Edit_Name);
     form->addRow(CB_Flag);
-    build(QStringLiteral("钢材资料"), QStringLiteral("goods"), form);
+    build(QStringLiteral("钢材资料"), declared<ProductListColumns>().gridKey(), form);
 }
 
 RowSet TFrm_Goods::defaultRows()

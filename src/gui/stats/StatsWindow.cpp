@@ -124,7 +124,7 @@ void StatsWindow::exportGrid()
 
 void StatsWindow::printGrid()
 {
-    RowSet shown(m_grid->rows().columns());
+    RowSet shown = RowSet::withColumns(m_grid->rows().columns());
     for (int row : m_grid->shownRowOrder())
         shown.appendRow(m_grid->rows().row(row));
     previewReport(this, report::GridReport::job(shown, m_grid->shownColumns(), m_grid->shownDecimals()));

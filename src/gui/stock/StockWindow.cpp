@@ -219,7 +219,7 @@ void StockWindow::print()
         return;
     }
     // the rows in the order the grid shows them
-    RowSet shown(m_grid->rows().columns());
+    RowSet shown = RowSet::withColumns(m_grid->rows().columns());
     for (const int row : m_grid->shownRowOrder())
         shown.appendRow(m_grid->rows().row(row));
     report::ReportJob job = report::GridReport::job(shown, m_grid->shownColumns(), m_grid->shownDecimals());

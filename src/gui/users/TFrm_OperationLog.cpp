@@ -3,6 +3,7 @@
 #include "core/app/Session.h"
 #include "core/data/DbError.h"
 #include "core/users/OperationLog.h"
+#include "core/users/OperationLogColumns.h"
 #include "core/users/OperatorAccounts.h"
 #include "gui/grid/DataGrid.h"
 
@@ -65,7 +66,7 @@ TFrm_OperationLog::TFrm_OperationLog(Session &session, QWidget *parent)
     connect(m_query, &QPushButton::clicked, this, &TFrm_OperationLog::query);
     connect(m_text, &QLineEdit::returnPressed, this, &TFrm_OperationLog::query);
     try {
-        m_grid->setupGrid(QStringLiteral("OperationLog"));
+        m_grid->setupGrid(declared<OperationLogColumns>().gridKey());
         query();
     } catch (const DbError &e) {
         QMessageBox::warning(this, QStringLiteral("警告"), e.text());

@@ -39,7 +39,7 @@ TEST(GridDefaults, DeclaredColumnsReadAnyRowsByTheirKey)
     EXPECT_EQ(declaredRows.value(0, alarm.depotnum), QVariant(5.0));
     EXPECT_TRUE(declaredRows.value(0, alarm.goodscode).isNull());
 
-    RowSet folded({QStringLiteral("depotweight"), QStringLiteral("upnum")});
+    RowSet folded = RowSet::withColumns({QStringLiteral("depotweight"), QStringLiteral("upnum")});
     folded.appendRow({1.5, 7});
     EXPECT_EQ(folded.value(0, alarm.Upnum), QVariant(7));
     EXPECT_EQ(folded.value(0, declared<StockQueryColumns>().depotweight), QVariant(1.5));

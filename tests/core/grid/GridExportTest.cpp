@@ -42,7 +42,7 @@ TEST(GridExport, RefusalsAndQuestionUseTheSystemTexts)
 
 TEST(GridExport, SheetHoldsShownColumnsRowsInShownOrderAndFooterSums)
 {
-    RowSet rows({"GoodsName", "Number", "Money", "Extra"});
+    RowSet rows = RowSet::withColumns({"GoodsName", "Number", "Money", "Extra"});
     rows.appendRow({"圆钢", 5, 10.004, "x"});
     rows.appendRow({"角钢", 2.5, QStringLiteral("1.5"), "y"});
     SoftInfo options;

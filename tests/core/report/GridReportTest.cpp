@@ -19,7 +19,7 @@ GridColumn column(const QString &field, const QString &title, int width, bool su
 
 TEST(GridReport, PrintsTitlesInTwoLevelsEveryRowAndTheSumsOnTheLastPage)
 {
-    RowSet rows({"CustName", "C_Num", "c_price"});
+    RowSet rows = RowSet::withColumns({"CustName", "C_Num", "c_price"});
     for (int i = 0; i < 100; ++i)
         rows.appendRow({QStringLiteral("单位%1").arg(i), -1.0, -2.5});
     const QList<GridColumn> columns = {column("CustName", "往来单位名称", 200),
@@ -49,7 +49,7 @@ TEST(GridReport, PrintsTitlesInTwoLevelsEveryRowAndTheSumsOnTheLastPage)
 TEST(GridReport, WideGridsPrintAcrossAndShrinkToThePage)
 {
     QList<GridColumn> columns;
-    RowSet rows(QStringList{"f"});
+    RowSet rows = RowSet::withColumns({"f"});
     rows.appendRow({QStringLiteral("x")});
     for (int i = 0; i < 20; ++i)
         columns << column("f", QStringLiteral("列%1").arg(i), 100);

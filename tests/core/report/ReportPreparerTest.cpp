@@ -46,7 +46,7 @@ ReportLayout listLayout()
 
 RowSet rows(int count)
 {
-    RowSet set({QStringLiteral("Code"), QStringLiteral("Money")});
+    RowSet set = RowSet::withColumns({QStringLiteral("Code"), QStringLiteral("Money")});
     for (int i = 1; i <= count; ++i)
         set.appendRow({QStringLiteral("A%1").arg(i), 1000.5 * i});
     return set;
@@ -132,7 +132,7 @@ TEST(ReportPreparer, ExpandsFieldsFormatsAndHideZero)
         textObject("Literal", {0, 0, 50, 5}, "[not an expression] [DATE"),
         textObject("Date", {0, 0, 50, 5}, "[H.\"Day\"]"),
     }));
-    RowSet header({"Code", "Amount", "Qty", "Day"});
+    RowSet header = RowSet::withColumns({"Code", "Amount", "Qty", "Day"});
     header.appendRow({"XC-1", 1234567.891, 0.0, QDate(2026, 1, 2)});
     ReportData data;
     data.bind("H", header);

@@ -252,7 +252,7 @@ TEST_F(DashboardWindow, TheRankingsChartShowsTheRowsOfItsGrid)
 
 TEST(ChartBuilder, RepeatedLabelsKeepTheirOwnBars)
 {
-    RowSet rows(QStringList{"GoodsName", "value"});
+    RowSet rows = RowSet::withColumns({"GoodsName", "value"});
     rows.appendRow({"钢板", 1.0});
     rows.appendRow({"圆钢", 2.0});
     rows.appendRow({"钢板", 3.0});

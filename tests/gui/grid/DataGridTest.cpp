@@ -63,7 +63,7 @@ protected:
     // Three goods lines: name, count, amount.
     static RowSet lines()
     {
-        RowSet rows({"GoodsName", "Number", "Money", "memo"});
+        RowSet rows = RowSet::withColumns({"GoodsName", "Number", "Money", "memo"});
         rows.appendRow({"圆钢", 5, 100.0, "a"});
         rows.appendRow({"角钢", 1.5, 20.125, "b"});
         rows.appendRow({"扁钢", 3, 7.5, "c"});
@@ -164,7 +164,7 @@ TEST_F(DataGridTest, WideFooterTotalsBorrowEmptyNeighboursBeforeTheyAreElided)
 {
     // A narrow summed column first, a text column, then a narrow summed column after it.
     addColumns("Narrow", {{"Number", "数量", 0, 24, 1, 2}, {"GoodsName", "名称", 1, 120}, {"Money", "金额", 2, 30, 1, 3}});
-    RowSet rows({"GoodsName", "Number", "Money"});
+    RowSet rows = RowSet::withColumns({"GoodsName", "Number", "Money"});
     rows.appendRow({"圆钢", 1234567.5, 98765432.25});
     DataGrid grid(m_session);
     grid.resize(400, 200);
@@ -241,7 +241,7 @@ TEST_F(DataGridTest, DaysShowInTheWorkstationFormatAndSortByDay)
 {
     WorkstationDateFormat::save(m_home->config(), QStringLiteral("dd.MM.yyyy"));
     addColumns("Days", {{"AddDate", "日期", 0}, {"BillCode", "单号", 1}});
-    RowSet rows({"AddDate", "BillCode"});
+    RowSet rows = RowSet::withColumns({"AddDate", "BillCode"});
     rows.appendRow({QStringLiteral("2026-02-01"), "B"}); // SQLite hands days over as text
     rows.appendRow({QStringLiteral("2025-12-31"), "A"});
     rows.appendRow({QDate(2026, 1, 15), "C"});
@@ -407,7 +407,7 @@ TEST_F(DataGridTest, ExportWritesWhatTheGridShows)
     };
     grid.setupGrid("Lines'Key");
     EXPECT_EQ(refusal(), QStringLiteral("数据没有显示不能导出成Excel文件!"));
-    grid.setRows(RowSet(lines().columns()));
+    grid.setRows(RowSet::withColumns(lines().columns()));
     EXPECT_EQ(refusal(), QStringLiteral("没有数据,不能导出成Excel文件!"));
 
     grid.setRows(lines());

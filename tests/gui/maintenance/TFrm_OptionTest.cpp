@@ -104,7 +104,7 @@ TEST_F(OptionDialogTest, OkStoresEverythingAndAppliesOnlyTheDecimalsAtOnce)
     m_db->exec("INSERT INTO T_FieldShow (TableName, Field, Name, ShowID, Width, show, SumField, DotSize, ShowButton,"
                " combo, com_table, Color, ShowUp) VALUES ('prices', 'Price', '单价', 0, 80, TRUE, 0, 1, 0, 0, '', '', 0)");
     DataGrid grid(m_session);
-    RowSet rows(QStringList{"Price"});
+    RowSet rows = RowSet::withColumns({"Price"});
     rows.appendRow({5});
     grid.setRows(rows);
     grid.setupGrid("prices");

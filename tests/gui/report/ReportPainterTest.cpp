@@ -22,7 +22,7 @@ PreparedReport sampleBill()
     ReportLayout layout = ReportTemplates::shipped(ReportKind::Bill);
     layout.setObjectText("Memo_Company", "鑫达钢材");
     layout.setObjectText("Memo_BigMoney", "人民币壹拾贰万叁仟肆佰伍拾陆元柒角捌分");
-    RowSet lines({"GoodsCode", "GoodsName", "Money"});
+    RowSet lines = RowSet::withColumns({"GoodsCode", "GoodsName", "Money"});
     lines.appendRow({"A1", "螺纹钢", 123456.78});
     ReportData data;
     data.bind("S", lines);
@@ -166,7 +166,7 @@ TEST(ReportPainter, TextTooLongForItsCellStaysReadableAndWholeInThePdfText)
 TEST(ReportPainter, LongMaterialInABillPrintIsReadable)
 {
     ReportLayout layout = ReportTemplates::shipped(ReportKind::Bill);
-    RowSet lines({"GoodsCode", "GoodsName", "GoodsCz", "Money"});
+    RowSet lines = RowSet::withColumns({"GoodsCode", "GoodsName", "GoodsCz", "Money"});
     lines.appendRow({"GB-10", "钢板", "低合金高强度结构钢热轧厚板", 39221.11});
     ReportData data;
     data.bind("S", lines);
