@@ -273,7 +273,7 @@ TEST(ChartBuilder, RepeatedLabelsKeepTheirOwnBars)
 
 TEST(ChartBuilder, LongLabelsAreShortenedAndStayApart)
 {
-    RowSet rows(QStringList{"GoodsName", "value"});
+    RowSet rows = RowSet::withColumns({"GoodsName", "value"});
     rows.appendRow({"热轧卷板Q235B 3.0*1250*C", 1.0});
     rows.appendRow({"热轧卷板Q235B 3.0*1500*C", 2.0});
     for (int month = 1; month <= 6; ++month)
