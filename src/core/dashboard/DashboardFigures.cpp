@@ -50,14 +50,20 @@ struct MonthSums
     Sums purchases;
 };
 
+// One row of readDays(): a day's figures of one bill type.
+Sums daySums(const RowSet &days, int r)
+{
+    return {days.value(r, QStringLiteral("n")).toDouble(), days.value(r, QStringLiteral("w")).toDouble(),
+            days.value(r, QStringLiteral("a")).toDouble(), days.value(r, QStringLiteral("c")).toDouble()};
+}
+
 QMap<QString, MonthSums> perMonth(const RowSet &days)
 {
     QMap<QString, MonthSums> months;
     for (int r = 0; r < days.rowCount(); ++r) {
-        const Sums sums{days.value(r, 2).toDouble(), days.value(r, 3).toDouble(), days.value(r, 4).toDouble(),
-                        days.value(r, 5).toDouble()};
-        MonthSums &month = months[days.value(r, 0).toDate().toString(kMonthFormat)];
-        const QString type = days.value(r, 1).toString();
+        const Sums sums = daySums(days, r);
+        MonthSums &month = months[days.value(r, QStringLiteral("adddate")).toDate().toString(kMonthFormat)];
+        const QString type = days.value(r, QStringLiteral("billtype")).toString();
         const bool sale = type == BillTypes::SalesDelivery || type == BillTypes::SalesReturn;
         (sale ? month.sales : month.purchases) += sums;
     }
@@ -69,12 +75,11 @@ Sums salesOf(const RowSet &days, const QDate &from, const QDate &to)
 {
     Sums total;
     for (int r = 0; r < days.rowCount(); ++r) {
-        const QDate day = days.value(r, 0).toDate();
-        const QString type = days.value(r, 1).toString();
+        const QDate day = days.value(r, QStringLiteral("adddate")).toDate();
+        const QString type = days.value(r, QStringLiteral("billtype")).toString();
         if (day < from || day > to || (type != BillTypes::SalesDelivery && type != BillTypes::SalesReturn))
             continue;
-        total += Sums{days.value(r, 2).toDouble(), days.value(r, 3).toDouble(), days.value(r, 4).toDouble(),
-                      days.value(r, 5).toDouble()};
+        total += daySums(days, r);
     }
     return total;
 }
@@ -130,8 +135,8 @@ StockFigures totalOf(const RowSet &perWarehouse)
 {
     StockFigures total;
     for (int r = 0; r < perWarehouse.rowCount(); ++r) {
-        total.weight += perWarehouse.value(r, 3).toDouble();
-        total.value += perWarehouse.value(r, 4).toDouble();
+        total.weight += perWarehouse.value(r, QStringLiteral("w")).toDouble();
+        total.value += perWarehouse.value(r, QStringLiteral("v")).toDouble();
     }
     return total;
 }
@@ -313,13 +318,13 @@ RowSet warehouseStockOf(const RowSet &perWarehouse, const QStringList &listed)
     QHash<QString, StockFigures> byName; // warehouse names compare without regard to case
     QStringList order;
     for (int r = 0; r < perWarehouse.rowCount(); ++r) {
-        const QString name = perWarehouse.value(r, 1).toString();
+        const QString name = perWarehouse.value(r, QStringLiteral("depotname")).toString();
         const QString key = name.toCaseFolded();
         if (!byName.contains(key))
             order << name;
         StockFigures &f = byName[key];
-        f.weight += perWarehouse.value(r, 3).toDouble();
-        f.value += perWarehouse.value(r, 4).toDouble();
+        f.weight += perWarehouse.value(r, QStringLiteral("w")).toDouble();
+        f.value += perWarehouse.value(r, QStringLiteral("v")).toDouble();
     }
     QStringList names;
     for (const QString &name : listed)
