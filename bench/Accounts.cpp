@@ -29,26 +29,15 @@ namespace {
 
 const QDate kLastDay(2026, 12, 11);
 
-std::shared_ptr<Database> &openDatabase()
-{
-    static std::shared_ptr<Database> db;
-    return db;
-}
-
-void closeDatabase() { openDatabase().reset(); }
-
 Database &database()
 {
-    std::shared_ptr<Database> &db = openDatabase();
-    if (db)
-        return *db;
-    qAddPostRoutine(closeDatabase);
-    const int lines = benchLineCount();
-    DemoData::Settings demo;
-    demo.bills = lines / 20;
-    demo.lastDay = kLastDay;
-    db = openDemoDatabase(benchCacheFolder(QStringLiteral("kesvar-bench-accounts-%1").arg(lines)), demo);
-    return *db;
+    return benchDatabase([] {
+        const int lines = benchLineCount();
+        DemoData::Settings demo;
+        demo.bills = lines / 20;
+        demo.lastDay = kLastDay;
+        return openDemoDatabase(benchCacheFolder(QStringLiteral("kesvar-bench-accounts-%1").arg(lines)), demo);
+    });
 }
 
 // The customer with the most sales: the longest statement.

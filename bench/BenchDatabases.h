@@ -5,6 +5,7 @@
 #include "core/data/Schema.h"
 #include "core/maintenance/DemoData.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -61,6 +62,19 @@ inline std::unique_ptr<kesvar::Database> openStockDemoDatabase(int lines, const 
     demo.bills = lines / 20;
     demo.lastDay = lastDay;
     return openDemoDatabase(benchCacheFolder(QStringLiteral("kesvar-bench-stock-%1").arg(lines)), demo);
+}
+
+// A benchmark program's one database, opened by `open` on first use and closed while the application
+// object still exists (its connections need it).
+template<typename Open>
+kesvar::Database &benchDatabase(Open open)
+{
+    static std::unique_ptr<kesvar::Database> db;
+    if (!db) {
+        db = open();
+        qAddPostRoutine([] { db.reset(); });
+    }
+    return *db;
 }
 
 // The code of the i-th product the generators of the bill benchmarks write.

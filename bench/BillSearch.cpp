@@ -26,35 +26,23 @@ const QDate kLastDay(2026, 12, 11);
 // One product of the two thousand: its code is no fragment of another's.
 const QString kProduct = QStringLiteral("SJ000777");
 
-std::unique_ptr<Database> &openDatabase()
-{
-    static std::unique_ptr<Database> db;
-    return db;
-}
-
-// Connections close while the application object still exists.
-void closeDatabase() { openDatabase().reset(); }
-
 Database &database()
 {
-    std::unique_ptr<Database> &db = openDatabase();
-    if (db)
-        return *db;
-    const QString size = QString::number(benchLineCount());
-    const QString folder = benchCacheFolder(QStringLiteral("kesvar-bench-stock-") + size);
-    const QString pg = qEnvironmentVariable("KESVAR_BENCH_PG");
-    DatabaseSettings settings = benchSqliteSettings();
-    if (!pg.isEmpty()) {
-        settings = DatabaseSettings::fromPostgresConnInfo(pg);
-        settings.schema = benchCacheName(QStringLiteral("bench_stock_") + size).replace(QLatin1Char('-'), QLatin1Char('_'));
-    }
-    if (!Database::exists(settings, folder)) {
-        std::fprintf(stderr, "no stock benchmark database of %s lines: run bench_StockReports first\n", qPrintable(size));
-        std::exit(1);
-    }
-    db = Database::open(settings, folder);
-    qAddPostRoutine(closeDatabase);
-    return *db;
+    return benchDatabase([] {
+        const QString size = QString::number(benchLineCount());
+        const QString folder = benchCacheFolder(QStringLiteral("kesvar-bench-stock-") + size);
+        const QString pg = qEnvironmentVariable("KESVAR_BENCH_PG");
+        DatabaseSettings settings = benchSqliteSettings();
+        if (!pg.isEmpty()) {
+            settings = DatabaseSettings::fromPostgresConnInfo(pg);
+            settings.schema = benchCacheName(QStringLiteral("bench_stock_") + size).replace(QLatin1Char('-'), QLatin1Char('_'));
+        }
+        if (!Database::exists(settings, folder)) {
+            std::fprintf(stderr, "no stock benchmark database of %s lines: run bench_StockReports first\n", qPrintable(size));
+            std::exit(1);
+        }
+        return Database::open(settings, folder);
+    });
 }
 
 BillSearchCriteria tenYears()

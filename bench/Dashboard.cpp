@@ -26,28 +26,9 @@ namespace {
 
 const QDate kLastDay(2026, 12, 11);
 
-std::unique_ptr<Database> &openDatabase()
-{
-    static std::unique_ptr<Database> db;
-    return db;
-}
-
-// Connections close while the application object still exists.
-void closeDatabase() { openDatabase().reset(); }
-
 Database &database()
 {
-    std::unique_ptr<Database> &db = openDatabase();
-    if (db)
-        return *db;
-    qAddPostRoutine(closeDatabase);
-    const int lines = benchLineCount();
-    DemoData::Settings demo;
-    demo.products = 2000;
-    demo.bills = lines / 20;
-    demo.lastDay = kLastDay;
-    db = openDemoDatabase(benchCacheFolder(QStringLiteral("kesvar-bench-stock-%1").arg(lines)), demo);
-    return *db;
+    return benchDatabase([] { return openStockDemoDatabase(benchLineCount(), kLastDay); });
 }
 
 void BM_DashboardLoad(benchmark::State &state)
