@@ -146,6 +146,9 @@ TEST_F(AccountCli, PrintedStatementAndVoucherReadBack)
     EXPECT_TRUE(statement.contains(QStringLiteral("往来对账单")));
     EXPECT_TRUE(statement.contains(QStringLiteral("宏达建筑")));
     EXPECT_TRUE(statement.contains(QStringLiteral("2026-03-01")));
+    // amounts padded to the money places, as on a bill
+    for (const char *amount : {"1234.50", "234.50", "1334.50", "1100.00"})
+        EXPECT_TRUE(statement.contains(QString::fromLatin1(amount))) << amount << "\n" << statement.toStdString();
     EXPECT_TRUE(statement.contains(kesvar::AmountInCapitals(1100))) << statement.toStdString(); // 100 + 1234.5 - 234.5
     const QString voucher = text(voucherPdf);
     EXPECT_TRUE(voucher.contains(QStringLiteral("收款单")));

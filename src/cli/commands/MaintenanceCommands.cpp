@@ -1,5 +1,6 @@
 #include "CliContext.h"
 #include "CommandRegistry.h"
+#include "core/accounts/PartnerMonthlySums.h"
 #include "core/data/DbError.h"
 #include "core/maintenance/DataInitialisation.h"
 #include "core/maintenance/DatabaseBackup.h"
@@ -121,17 +122,23 @@ int runLog(CliContext &context, const QStringList &args)
     return 0;
 }
 
-// The monthly movement sums against the lines: the differing figures on standard output, exit 1.
+// The monthly movement sums against the lines and the monthly partner sums against the bills and
+// payments: the differing figures on standard output, exit 1.
 int runCheck(CliContext &context, const QStringList &args)
 {
     if (!args.isEmpty())
         throw UsageError(QStringLiteral("usage: check"));
-    const RowSet differences = MonthlySums::check(context.db());
-    if (differences.isEmpty())
-        return 0;
-    context.writeRows(differences);
-    context.err() << QStringLiteral("月度库存汇总与单据明细不符: %1 处").arg(differences.rowCount()) << Qt::endl;
-    return 1;
+    const RowSet stock = MonthlySums::check(context.db());
+    const RowSet partners = PartnerMonthlySums::check(context.db());
+    if (!stock.isEmpty()) {
+        context.writeRows(stock);
+        context.err() << QStringLiteral("月度库存汇总与单据明细不符: %1 处").arg(stock.rowCount()) << Qt::endl;
+    }
+    if (!partners.isEmpty()) {
+        context.writeRows(partners);
+        context.err() << QStringLiteral("月度往来汇总与单据、收付款不符: %1 处").arg(partners.rowCount()) << Qt::endl;
+    }
+    return stock.isEmpty() && partners.isEmpty() ? 0 : 1;
 }
 
 const CommandRegistration backupRegistration("backup", "backup DIR                  back the whole database up into DIR (prints the file)", runBackup);
@@ -141,7 +148,7 @@ const CommandRegistration clearRegistration(
     "cleardata", "cleardata [--backup-dir DIR] [ACTION...]  data initialisation: back up, then run the actions (all offered when none named)",
     runClearData);
 const CommandRegistration checkRegistration(
-    "check", "check                       compare the monthly movement sums with the bill lines (exit 1 listing differences)", runCheck);
+    "check", "check                       compare the monthly movement and partner sums with the bills (exit 1 listing differences)", runCheck);
 const CommandRegistration logRegistration("log", "log [--from D] [--to D] [--user NAME] [--text TEXT]  the operation log, newest first", runLog);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/accounts/AccountColumns.h"
 #include "core/accounts/AccountEntries.h"
+#include "core/accounts/PartnerMonthlySums.h"
 #include "core/data/Database.h"
 #include "core/data/Decimal.h"
 
@@ -18,15 +19,6 @@ struct Movement
     double credit = 0;
 };
 
-// " AND <column> <= ?" with its value, or nothing for an open end.
-QString upTo(const QString &column, const QDate &asOf, QVariantList &params)
-{
-    if (!asOf.isValid())
-        return {};
-    params << asOf;
-    return QStringLiteral(" AND %1 <= ?").arg(column);
-}
-
 QVariantList bound(const QStringList &texts)
 {
     QVariantList values;
@@ -35,7 +27,9 @@ QVariantList bound(const QStringList &texts)
     return values;
 }
 
-// Debit and credit per partner name from bills and payments, optionally of one partner.
+// Debit and credit per partner name, optionally of one partner: the whole months before the day's
+// month (or up to the day, when it ends its month) from the monthly sums, the rest of the days from
+// the bills and payments, through their date indexes.
 QHash<QString, Movement> movements(const Database &db, const QDate &asOf, const QString *onlyPartner = nullptr)
 {
     QHash<QString, Movement> byName;
@@ -48,28 +42,47 @@ QHash<QString, Movement> movements(const Database &db, const QDate &asOf, const 
         }
         Database::requireAllRowsRead(rows);
     };
+    const PartnerMonthlySums::AsOf split = PartnerMonthlySums::splitAt(asOf);
+
+    QVariantList params;
+    QString where;
+    if (split.monthsBefore.isValid()) {
+        where += QStringLiteral(" AND Month < ?");
+        params << split.monthsBefore;
+    }
+    if (onlyPartner) {
+        where += QStringLiteral(" AND CustName = ?");
+        params << *onlyPartner;
+    }
+    add(QStringLiteral("SELECT CustName, SUM(Debit), SUM(Credit) FROM T_PartnerMonth WHERE 1 = 1%1 GROUP BY CustName")
+            .arg(where),
+        params);
+    if (!split.daysFrom.isValid())
+        return byName;
 
     const QStringList debitTypes = AccountEntries::debitBillTypes(), creditTypes = AccountEntries::creditBillTypes();
-    QVariantList params = bound(debitTypes) + bound(creditTypes) + bound(debitTypes + creditTypes);
-    QString where = upTo(QStringLiteral("b.AddDate"), asOf, params);
+    params = bound(debitTypes) + bound(creditTypes) + bound(debitTypes + creditTypes);
+    params << split.daysFrom << asOf;
+    where.clear();
     if (onlyPartner) {
-        where += QStringLiteral(" AND b.CustName = ?");
+        where = QStringLiteral(" AND b.CustName = ?");
         params << *onlyPartner;
     }
     add(QStringLiteral("SELECT b.CustName, SUM(CASE WHEN b.BillType IN (?, ?) THEN d.Money ELSE 0 END),"
                        " SUM(CASE WHEN b.BillType IN (?, ?) THEN d.Money ELSE 0 END)"
                        " FROM T_Bill b JOIN T_BillDetail d ON d.BillCode = b.BillCode"
-                       " WHERE b.BillType IN (?, ?, ?, ?)%1 GROUP BY b.CustName").arg(where),
+                       " WHERE b.BillType IN (?, ?, ?, ?) AND b.AddDate >= ? AND b.AddDate <= ?%1 GROUP BY b.CustName")
+            .arg(where),
         params);
 
-    params = {AccountEntries::Paid, AccountEntries::Receipt};
-    where = upTo(QStringLiteral("AddDate"), asOf, params);
+    params = {AccountEntries::Paid, AccountEntries::Receipt, split.daysFrom, asOf};
+    where.clear();
     if (onlyPartner) {
-        where += QStringLiteral(" AND CustName = ?");
+        where = QStringLiteral(" AND CustName = ?");
         params << *onlyPartner;
     }
     add(QStringLiteral("SELECT CustName, SUM(CASE WHEN Kind = ? THEN Money ELSE 0 END),"
-                       " SUM(CASE WHEN Kind = ? THEN Money ELSE 0 END) FROM T_Payment WHERE 1 = 1%1"
+                       " SUM(CASE WHEN Kind = ? THEN Money ELSE 0 END) FROM T_Payment WHERE AddDate >= ? AND AddDate <= ?%1"
                        " GROUP BY CustName").arg(where),
         params);
     return byName;

@@ -21,7 +21,8 @@ struct BalanceFilter
 // "往来余额": every partner's signed balance (positive: the partner owes us, negative: we owe the
 // partner) from the opening balance, the partner's bills and the payments. Bills and payments name
 // their partner by the name they were saved with; a name no longer in the partner master still
-// gets its row (without a code), so no money drops out of the totals.
+// gets its row (without a code), so no money drops out of the totals. Whole months are read from
+// the monthly partner sums, only the days of the last month from the bills and payments.
 class PartnerBalances
 {
 public:

@@ -14,38 +14,32 @@ namespace kesvar {
 
 namespace {
 
-struct Raised
-{
-    QDate date; // invalid: the opening balance, older than everything
-    double amount;
-};
+// The ages in days at which the first three buckets end; older is the fourth.
+constexpr std::array<qint64, 3> kBucketEnds{30, 60, 90};
 
-int bucketOf(const QDate &date, const QDate &asOf)
+// What raised each partner's balance in each of the first three buckets: the bills and payments of
+// the last 90 days up to `asOf`, read by date.
+QHash<QString, std::array<double, 3>> recentlyRaised(const Database &db, const QDate &asOf)
 {
-    if (!date.isValid())
-        return 3;
-    const qint64 age = date.daysTo(asOf);
-    return age <= 30 ? 0 : age <= 60 ? 1 : age <= 90 ? 2 : 3;
-}
-
-// What raised each partner's balance, per day, up to `asOf`.
-QHash<QString, QList<Raised>> raisedByDay(const Database &db, const QDate &asOf)
-{
-    QHash<QString, QList<Raised>> byPartner;
+    QHash<QString, std::array<double, 3>> byPartner;
+    const QDate since = asOf.addDays(-kBucketEnds.back());
     auto read = [&](const QString &sql, const QVariantList &params) {
         QSqlQuery rows = db.read(sql, params);
-        while (rows.next())
-            byPartner[rows.value(0).toString()].append({rows.value(1).toDate(), rows.value(2).toDouble()});
+        while (rows.next()) {
+            const qint64 age = rows.value(1).toDate().daysTo(asOf);
+            const auto bucket = size_t(std::lower_bound(kBucketEnds.begin(), kBucketEnds.end(), age) - kBucketEnds.begin());
+            byPartner[rows.value(0).toString()][bucket] += rows.value(2).toDouble(); // new entries start at zeros
+        }
         Database::requireAllRowsRead(rows);
     };
     const QStringList types = AccountEntries::debitBillTypes();
     read(QStringLiteral("SELECT b.CustName, b.AddDate, SUM(d.Money) FROM T_Bill b"
                         " JOIN T_BillDetail d ON d.BillCode = b.BillCode"
-                        " WHERE b.BillType IN (?, ?) AND b.AddDate <= ? GROUP BY b.CustName, b.AddDate"),
-         {types.at(0), types.at(1), asOf});
-    read(QStringLiteral("SELECT CustName, AddDate, SUM(Money) FROM T_Payment WHERE Kind = ? AND AddDate <= ?"
+                        " WHERE b.BillType IN (?, ?) AND b.AddDate >= ? AND b.AddDate <= ? GROUP BY b.CustName, b.AddDate"),
+         {types.at(0), types.at(1), since, asOf});
+    read(QStringLiteral("SELECT CustName, AddDate, SUM(Money) FROM T_Payment WHERE Kind = ? AND AddDate >= ? AND AddDate <= ?"
                         " GROUP BY CustName, AddDate"),
-         {AccountEntries::Paid, asOf});
+         {AccountEntries::Paid, since, asOf});
     return byPartner;
 }
 
@@ -57,7 +51,7 @@ RowSet ReceivableAgeing::report(const QDate &asOfDay) const
     BalanceFilter filter;
     filter.asOf = asOf;
     const RowSet balances = PartnerBalances(m_db).report(filter);
-    const QHash<QString, QList<Raised>> raised = raisedByDay(m_db, asOf);
+    const QHash<QString, std::array<double, 3>> raised = recentlyRaised(m_db, asOf);
     const int places = AccountEntries::moneyPlaces(m_db);
 
     const auto &b = declared<BalanceColumns>();
@@ -68,24 +62,14 @@ RowSet ReceivableAgeing::report(const QDate &asOfDay) const
         if (balance <= 0)
             continue;
         const QString name = balances.value(r, b.CustName).toString();
-        const double open = balances.value(r, b.OpenBalance).toDouble();
-        QList<Raised> entries = raised.value(name);
-        if (open > 0)
-            entries.append({QDate(), open});
-        // Oldest first; the opening balance (no date) sorts before every day.
-        std::sort(entries.begin(), entries.end(), [](const Raised &a, const Raised &b) { return a.date < b.date; });
-
-        double settling = balances.value(r, b.credit).toDouble() + (open < 0 ? -open : 0);
-        std::array<double, 4> buckets{};
-        for (const Raised &entry : std::as_const(entries)) {
-            const double settled = std::min(settling, entry.amount);
-            settling -= settled;
-            buckets[size_t(bucketOf(entry.date, asOf))] += entry.amount - settled;
-        }
-        // Each bucket rounded, the oldest takes what rounding left, so that they add up to the balance.
+        // Settled oldest first, what is still owed is the newest of what raised the balance: the
+        // buckets fill newest first, each with at most what was raised in it, the oldest takes the
+        // rest (a positive opening balance among it). Each is rounded, so that they add up.
+        const std::array<double, 3> recent = raised.value(name);
+        std::array<double, 3> buckets{};
         double rest = balance;
-        for (size_t i = 0; i < 3; ++i) {
-            buckets[i] = Decimal::round(buckets[i], places);
+        for (size_t i = 0; i < buckets.size(); ++i) {
+            buckets[i] = Decimal::round(std::max(0.0, std::min(recent[i], rest)), places);
             rest -= buckets[i];
         }
         RowValues row(c);

@@ -108,6 +108,11 @@ std::vector<TableDef> buildTables()
     t.push_back({"T_Payment", {
         id("PayID"), text("PayCode", 30), text("Kind", 10), date("AddDate"), text("CustName", 200), dbl("Money"),
         text("Method"), memo("memo"), text("Maker"), boolean("F_Flag"), moment("AddTime")}, 10});
+    // What raised (Debit) and lowered (Credit) each partner's balance per month, kept by triggers on
+    // bills, their lines and payments (PartnerMonthlySums): balances over years of business read a
+    // few rows per partner. Entries counts the lines and payments summed into the month.
+    t.push_back({"T_PartnerMonth", {
+        text("CustName", 200), date("Month"), integer("Entries"), dbl("Debit"), dbl("Credit")}, 13});
     return t;
 }
 
@@ -155,6 +160,10 @@ std::vector<IndexDef> buildIndexes()
         // (numbered by type and date, so neighbours here) is read without visiting ten years of
         // line rows. It also serves every look-up of a bill's lines, in place of the bare BillCode.
         {"IX_BillDetail_Trading", "T_BillDetail", "BillCode, GoodsCode, Number, weight, Price, Cjtype", false, 12},
+        // One row per partner and month, which the triggers add to by this key; the payments of the
+        // last days (the current month's balances, the ageing's three months) by date.
+        {"UX_PartnerMonth_Key", "T_PartnerMonth", "CustName, Month", true, 13},
+        {"IX_Payment_AddDate", "T_Payment", "AddDate", false, 13},
     };
 }
 

@@ -49,8 +49,9 @@ namespace Schema {
 // kept by triggers on the bill lines. Version 10: partner accounts
 // (opening balance and credit limit, payments, their authority items and data initialisation).
 // Version 11: the bill lines indexed by product, name and bill for the bill search. Version 12: bill
-// lines indexed by bill with the figures the business statistics sum.
-constexpr int CurrentVersion = 12;
+// lines indexed by bill with the figures the business statistics sum. Version 13: monthly sums per
+// partner kept by triggers on bills, bill lines and payments; payments indexed by date.
+constexpr int CurrentVersion = 13;
 
 const std::vector<TableDef> &tables();
 const std::vector<IndexDef> &indexes();

@@ -1,5 +1,6 @@
 #include "core/data/SchemaBuilder.h"
 
+#include "core/accounts/PartnerMonthlySums.h"
 #include "core/app/LogCategories.h"
 #include "core/app/TimedStep.h"
 #include "core/data/BillLineCopies.h"
@@ -116,6 +117,12 @@ int monthlySumsVersion()
     return Schema::table(QStringLiteral("T_StockMonth"))->since;
 }
 
+// The version that brought the monthly partner sums.
+int partnerSumsVersion()
+{
+    return Schema::table(QStringLiteral("T_PartnerMonth"))->since;
+}
+
 } // namespace
 
 void SchemaBuilder::createAt(int version)
@@ -125,6 +132,8 @@ void SchemaBuilder::createAt(int version)
     createObjects(0, version);
     if (version >= monthlySumsVersion())
         MonthlySums::installUpkeep(m_db);
+    if (version >= partnerSumsVersion())
+        PartnerMonthlySums::installUpkeep(m_db);
     recreateViews();
     SeedData(m_db).insertAll();
     setVersion(version);
@@ -154,6 +163,10 @@ void SchemaBuilder::prepare()
         if (installed < monthlySumsVersion()) {
             MonthlySums::installUpkeep(m_db);
             MonthlySums::rebuild(m_db);
+        }
+        if (installed < partnerSumsVersion()) {
+            PartnerMonthlySums::installUpkeep(m_db);
+            PartnerMonthlySums::rebuild(m_db);
         }
         recreateViews();
         SeedData(m_db).addRowsIntroducedAfter(installed);

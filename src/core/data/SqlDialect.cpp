@@ -37,6 +37,12 @@ QString SqlDialect::dateLiteral(const QDate &date) const
     return isSqlite() ? QStringLiteral("'%1'").arg(text) : QStringLiteral("DATE '%1'").arg(text);
 }
 
+QString SqlDialect::monthStart(const QString &date) const
+{
+    return isSqlite() ? QStringLiteral("(substr(%1, 1, 8) || '01')").arg(date)
+                      : QStringLiteral("CAST(date_trunc('month', %1) AS DATE)").arg(date);
+}
+
 QString SqlDialect::likeOperator() const
 {
     return isSqlite() ? QStringLiteral("LIKE") : QStringLiteral("ILIKE");

@@ -1,5 +1,6 @@
 #include "core/maintenance/DemoData.h"
 
+#include "core/accounts/PartnerMonthlySums.h"
 #include "core/bills/BillNumbering.h"
 #include "core/bills/BillTypes.h"
 #include "core/data/Database.h"
@@ -333,9 +334,11 @@ bool DemoData::generate(const Settings &settings, const Progress &progress)
     Transaction tx(m_db);
     // Summing the months once at the end costs a fraction of keeping them line by line.
     MonthlySums::Suspension sums(m_db);
+    PartnerMonthlySums::Suspension partnerSums(m_db);
     if (!Generator(m_db, settings).run(progress))
         return false;
     sums.resume();
+    partnerSums.resume();
     tx.commit();
     return true;
 }

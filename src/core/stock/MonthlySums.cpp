@@ -34,12 +34,6 @@ bool sameSum(double stored, double computed)
     return std::abs(stored - computed) <= kAbsoluteTolerance + kRelativeTolerance * std::abs(computed);
 }
 
-QString monthOf(const SqlDialect &dialect, const QString &date)
-{
-    return dialect.isSqlite() ? QStringLiteral("(substr(%1, 1, 8) || '01')").arg(date)
-                              : QStringLiteral("CAST(date_trunc('month', %1) AS DATE)").arg(date);
-}
-
 // What one side of the line `row` (a table alias, NEW or OLD) adds to its month: the three keys,
 // then the figures in the order of figureColumns(). The stored side moves by the line's sign in its
 // bill's warehouse; the receiving side of a transfer is a receipt into the other warehouse.
@@ -56,7 +50,7 @@ QStringList contribution(const SqlDialect &dialect, const QString &row, bool rec
     const QString one = QStringLiteral("1");
     return {QStringLiteral("COALESCE(%1.GoodsCode, '')").arg(row),
             QStringLiteral("COALESCE(%1.%2, '')").arg(row, receiving ? QStringLiteral("ToDepot") : QStringLiteral("DepotName")),
-            QStringLiteral("COALESCE(%1, %2)").arg(monthOf(dialect, row + QStringLiteral(".AddDate")),
+            QStringLiteral("COALESCE(%1, %2)").arg(dialect.monthStart(row + QStringLiteral(".AddDate")),
                                                    dialect.dateLiteral(kUndated)),
             one,
             receiving ? QStringLiteral("0") : QStringLiteral("(CASE WHEN %1.ToDepot IS NULL THEN 1 ELSE 0 END)").arg(row),

@@ -37,7 +37,9 @@ TFrm_Statement::TFrm_Statement(Session &session, QWidget *parent)
     , m_from(dateEdit(monthStart()))
     , m_to(dateEdit(QDate::currentDate()))
 {
-    m_partner->setMinimumWidth(220);
+    // As wide as the longest partner name (names run to 200 characters), never narrower than a short one.
+    m_partner->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_partner->setMinimumContentsLength(16);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("往来单位"), this));
     row->addWidget(m_partner);

@@ -1,5 +1,6 @@
 #include "BillFixture.h"
 
+#include "core/accounts/PartnerMonthlySums.h"
 #include "core/bills/BillLineFactory.h"
 #include "core/bills/BillStore.h"
 #include "core/bills/PriceMemory.h"
@@ -101,6 +102,7 @@ TEST_F(BillTest, LinesCarryTheirHeaderThroughEveryEdit)
                   lines);
         const RowSet differences = MonthlySums::check(db());
         EXPECT_TRUE(differences.isEmpty()) << differences.rowCount() << " months differ from the lines";
+        EXPECT_TRUE(PartnerMonthlySums::check(db()).isEmpty()) << "partner months differ from the bills";
     }
 }
 

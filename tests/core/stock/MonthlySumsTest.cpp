@@ -1,5 +1,6 @@
 #include "../bills/BillFixture.h"
 
+#include "core/accounts/PartnerMonthlySums.h"
 #include "core/bills/BillLineFactory.h"
 #include "core/data/SchemaBuilder.h"
 #include "core/data/Transaction.h"
@@ -193,6 +194,8 @@ TEST_F(MonthlySumsTest, RandomChangesKeepTheSumsEqualToTheLines)
                                        << differences.value(0, "Month").toString().toStdString() << " "
                                        << differences.value(0, "figure").toString().toStdString();
     EXPECT_GT(db().scalar("SELECT COUNT(*) FROM T_StockMonth").toInt(), 20);
+    // the same changes move the partners' monthly sums
+    EXPECT_TRUE(PartnerMonthlySums::check(db()).isEmpty());
     expectReportsAsFromTheLines();
 }
 

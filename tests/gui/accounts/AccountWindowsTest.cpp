@@ -95,6 +95,16 @@ TEST_F(AccountWindowsTest, ReportWindowsShowTheFiguresOfCore)
     EXPECT_EQ(lines.value(lines.rowCount() - 1, declared<StatementColumns>().kind).toString(), QStringLiteral("期末余额"));
 }
 
+TEST_F(AccountWindowsTest, TheStatementsPartnerBoxFitsALongName)
+{
+    const QString name = QStringLiteral("华东地区钢材贸易与建筑材料供应链管理有限责任公司第三分公司");
+    m_db->exec("INSERT INTO T_Custom (CustCode, CustName, flag) VALUES ('LONG', ?, FALSE)", {name});
+    auto *statement = open<TFrm_Statement>("TFrm_Statement");
+    ASSERT_NE(statement, nullptr);
+    const QComboBox *box = statement->partnerBox();
+    EXPECT_GE(box->sizeHint().width(), box->fontMetrics().horizontalAdvance(name));
+}
+
 TEST_F(AccountWindowsTest, APaymentIsAddedApprovedAndNoLongerDeletable)
 {
     TFrm_Payment window(m_session);
