@@ -352,6 +352,15 @@ QStringList DashboardFigures::cardColumns()
     return declared<DashboardCardColumns>().keys();
 }
 
+DecimalClass DashboardFigures::cardDecimals(const QString &key)
+{
+    if (key == QLatin1String("stock_weight") || key == QLatin1String("sales_weight"))
+        return DecimalClass::Quantity;
+    if (key == QLatin1String("below_lower") || key == QLatin1String("above_upper"))
+        return DecimalClass::None;
+    return DecimalClass::Amount;
+}
+
 RowSet DashboardFigures::stockCards(const DashboardFilter &filter) const
 {
     return stockCardsOf(m_method == CostMethod::MovingAverage ? totalOf(readStockPerWarehouse(m_db, filter))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/ColumnSet.h"
 #include "core/data/RowSet.h"
 #include "core/stock/StockValuation.h"
 
@@ -92,6 +93,10 @@ public:
     DashboardSnapshot load(const DashboardFilter &filter) const;
 
     static QStringList cardColumns();
+
+    // What a card's figures are, for the places they are shown with: the weights quantities, the
+    // limit cards whole counts (None), every other card money.
+    static DecimalClass cardDecimals(const QString &key);
 
 private:
     Database &m_db;
