@@ -25,8 +25,8 @@ DashboardFigures figuresOf(CliContext &context, const SoftInfo &options)
     return DashboardFigures(context.db(), StockValuation::methodOf(options.cost));
 }
 
-// A card's figure as the window shows it: rounded to the program's places for its kind; a count
-// or an empty comparison as it is.
+// A card's figure as the other reports print theirs: rounded to the program's places for its kind;
+// a count or an empty comparison as it is.
 QVariant shown(const QVariant &figure, int places)
 {
     if (figure.isNull() || places == GridFormat::NoDecimals)
