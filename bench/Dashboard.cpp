@@ -48,6 +48,14 @@ void BM_DashboardLoadOneWarehouse(benchmark::State &state)
         DashboardFigures(db, CostMethod::MovingAverage).load({kLastDay, warehouse});
 }
 
+// What `report dashboard` waits for: the cards without the charts.
+void BM_DashboardCards(benchmark::State &state)
+{
+    Database &db = database();
+    for (auto _ : state)
+        DashboardFigures(db, CostMethod::MovingAverage).cards({kLastDay, {}});
+}
+
 void BM_StockQuery_Reference(benchmark::State &state)
 {
     Database &db = database();
@@ -61,6 +69,7 @@ void BM_StockQuery_Reference(benchmark::State &state)
 
 BENCHMARK(BM_DashboardLoad)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2);
 BENCHMARK(BM_DashboardLoadOneWarehouse)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2);
+BENCHMARK(BM_DashboardCards)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2);
 BENCHMARK(BM_StockQuery_Reference)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2);
 
 } // namespace

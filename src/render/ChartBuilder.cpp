@@ -5,10 +5,12 @@
 #include <QBarSet>
 #include <QChart>
 #include <QLineSeries>
+#include <QPen>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace kesvar::render {
@@ -51,6 +53,16 @@ QString shortLabel(const QString &text)
 }
 
 } // namespace
+
+QColor ChartBuilder::seriesColour(int i)
+{
+    // Blue, orange, green, red, purple, brown: neighbours differ in hue, so a line drawn over bars
+    // never takes a bar's colour (the chart's theme colours bars and lines each from its own count).
+    static const QColor colours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e), QColor(0x2c, 0xa0, 0x2c),
+                                     QColor(0xd6, 0x27, 0x28), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b)};
+    constexpr int count = int(std::size(colours));
+    return colours[((i % count) + count) % count];
+}
 
 QFont ChartBuilder::chartFont(double pointSize)
 {
@@ -113,7 +125,9 @@ QChart *ChartBuilder::build(const RowSet &rows, const ChartSpec &spec, const QLi
     QAbstractBarSeries *bars = nullptr;
     QList<QLineSeries *> lines;
     QList<bool> linesRight;
-    for (const ChartSeries &s : spec.series) {
+    for (int index = 0; index < int(spec.series.size()); ++index) {
+        const ChartSeries &s = spec.series.at(index);
+        const QColor colour = seriesColour(index);
         const int column = rows.columnIndex(s.column);
         QList<double> values;
         for (int r : shown)
@@ -127,6 +141,8 @@ QChart *ChartBuilder::build(const RowSet &rows, const ChartSpec &spec, const QLi
                                     : static_cast<QAbstractBarSeries *>(new QBarSeries);
             auto *set = new QBarSet(s.title);
             set->setLabelFont(m_font);
+            set->setColor(colour);
+            set->setBorderColor(colour);
             for (double v : values)
                 set->append(v);
             bars->append(set);
@@ -134,6 +150,9 @@ QChart *ChartBuilder::build(const RowSet &rows, const ChartSpec &spec, const QLi
             auto *line = new QLineSeries;
             line->setName(s.title);
             line->setPointsVisible(true);
+            QPen pen(colour);
+            pen.setWidth(2);
+            line->setPen(pen);
             for (int i = 0; i < int(values.size()); ++i)
                 line->append(i, values.at(i));
             lines << line;

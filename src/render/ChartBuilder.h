@@ -3,6 +3,7 @@
 #include "core/data/RowSet.h"
 #include "render/ChartSpec.h"
 
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPalette>
@@ -27,6 +28,10 @@ public:
     // values belongs to row rowsShown(...)[i].
     static QList<int> rowsShown(const ChartSpec &spec, const QList<int> &rowOrder);
     static QList<int> allRows(const RowSet &rows);
+
+    // The colour of a chart's i-th series (in the order of its ChartSpec), bars and lines alike:
+    // each series of a chart its own, far apart from the others, readable on a light base.
+    static QColor seriesColour(int i);
 
     // The font charts and the dashboard page letter with: a CJK sans-serif at `pointSize`.
     static QFont chartFont(double pointSize = 9);

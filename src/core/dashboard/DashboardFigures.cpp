@@ -11,6 +11,7 @@
 #include "core/masterdata/Warehouses.h"
 #include "core/stats/BusinessStats.h"
 #include "core/stock/MonthlySums.h"
+#include "core/stock/ProductSlices.h"
 #include "core/stock/StockMovements.h"
 
 #include <QHash>
@@ -18,6 +19,9 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
 
 namespace kesvar {
 
@@ -115,96 +119,157 @@ struct LimitCounts
     int above = 0;
 };
 
-// Stock per warehouse as of the date: depotname, n, w, v per product and warehouse (the products
-// keep the monthly sums' own order, so the engine sums them without sorting).
-RowSet readStockPerWarehouse(const Database &db, const DashboardFilter &filter)
+// One product's stock in one warehouse as of the date.
+struct StockLine
+{
+    QString goodsCode;
+    QString warehouse;
+    StockFigures figures;
+};
+using StockLines = std::vector<StockLine>;
+
+// Stock per product and warehouse as of the date, of the products of `slice` (the products keep
+// the monthly sums' own order, so the engine sums them without sorting).
+StockLines readStock(const Database &db, const MovementScope &slice)
+{
+    // Both sides of a transfer are read, each in its own warehouse; over all warehouses they
+    // cancel out, so the warehouses add up to the stock query's total.
+    const BoundSql sums =
+        MonthlySums::sums(db.dialect(), slice, {QStringLiteral("goodscode"), QStringLiteral("depotname")}, 3);
+    QSqlQuery query = db.read(sums.sql, sums.params);
+    StockLines lines;
+    while (query.next())
+        lines.push_back({query.value(0).toString(), query.value(1).toString(),
+                         {query.value(2).toDouble(), query.value(3).toDouble(), query.value(4).toDouble()}});
+    Database::requireAllRowsRead(query);
+    return lines;
+}
+
+MovementScope stockScope(const DashboardFilter &filter)
 {
     MovementScope scope;
     scope.to = filter.date;
     scope.warehouse = filter.warehouse;
-    // Both sides of a transfer are read, each in its own warehouse; over all warehouses they
-    // cancel out, so the warehouses add up to the stock query's total.
-    const BoundSql sums =
-        MonthlySums::sums(db.dialect(), scope, {QStringLiteral("goodscode"), QStringLiteral("depotname")}, 3);
-    return db.select(sums.sql, sums.params,
-                     {QStringLiteral("goodscode"), QStringLiteral("depotname"), QStringLiteral("n"), QStringLiteral("w"),
-                      QStringLiteral("v")});
+    return scope;
 }
 
-StockFigures totalOf(const RowSet &perWarehouse)
+StockFigures totalOf(const StockLines &lines)
 {
     StockFigures total;
-    for (int r = 0; r < perWarehouse.rowCount(); ++r) {
-        total.weight += perWarehouse.value(r, QStringLiteral("w")).toDouble();
-        total.value += perWarehouse.value(r, QStringLiteral("v")).toDouble();
+    for (const StockLine &line : lines) {
+        total.weight += line.figures.weight;
+        total.value += line.figures.value;
     }
     return total;
 }
 
 StockFigures fifoTotal(const Database &db, const DashboardFilter &filter)
 {
-    MovementScope scope;
-    scope.to = filter.date;
-    scope.warehouse = filter.warehouse;
     StockFigures total;
-    for (const StockFigures &f : StockValuation::fifo(db, scope)) {
+    for (const StockFigures &f : StockValuation::fifo(db, stockScope(filter))) {
         total.weight += f.weight;
         total.value += f.value;
     }
     return total;
 }
 
-// Sales, their cost and purchases per day and bill type of the twelve months up to the date (which
-// hold the same days of last month), from the bill lines of those days alone.
-RowSet readDays(const Database &db, const DashboardFilter &filter)
+// Sales, their cost and purchases per day and bill type from `from` to the date, from the lines of
+// those days' bills. Purchases need no cost, so their lines are read from the bills' index alone.
+RowSet readDays(const Database &db, const DashboardFilter &filter, const QDate &from)
 {
-    const QStringList types{BillTypes::SalesDelivery, BillTypes::SalesReturn, BillTypes::PurchaseReceipt,
-                            BillTypes::PurchaseReturn};
+    const QString warehouse = filter.warehouse.isEmpty() ? QString() : QStringLiteral(" AND b.DepotName = ?");
+    const auto part = [&](const QString &cost, QVariantList &values, const QString &first, const QString &second) {
+        values << first << second << from << filter.date;
+        if (!warehouse.isEmpty())
+            values << filter.warehouse;
+        // The sums of the statistics windows: every figure with its stock sign, a missing one as 0.
+        return QStringLiteral("SELECT b.AddDate AS adddate, b.BillType AS billtype, SUM(COALESCE(d.Number, 0) * b.sign) AS n,"
+                              " SUM(COALESCE(d.weight, 0) * b.sign) AS w, SUM(COALESCE(d.Price * %1, 0) * b.sign) AS a,"
+                              " %2 AS c FROM T_Bill b JOIN T_BillDetail d ON d.BillCode = b.BillCode"
+                              " WHERE b.BillType IN (?, ?) AND b.AddDate >= ? AND b.AddDate <= ?%3"
+                              " GROUP BY b.AddDate, b.BillType")
+            .arg(StockMovements::pricedQuantity(QStringLiteral("d")), cost, warehouse);
+    };
     QVariantList values;
-    for (const QString &type : types)
-        values << type;
-    values << filter.monthStart().addMonths(-11) << filter.date;
-    QString warehouse;
-    if (!filter.warehouse.isEmpty()) {
-        warehouse = QStringLiteral(" AND depotname = ?");
-        values << filter.warehouse;
-    }
-    // The sums of the statistics windows: every figure with its stock sign, a missing one as 0.
-    const QString q = StockMovements::pricedQuantity();
-    return db.select(QStringLiteral("SELECT adddate, billtype, SUM(COALESCE(number, 0) * sign),"
-                                    " SUM(COALESCE(weight, 0) * sign), SUM(COALESCE(price * %1, 0) * sign),"
-                                    " SUM(COALESCE(cbprice * %1, 0) * sign) FROM S_BillDetail"
-                                    " WHERE billtype IN (?, ?, ?, ?) AND adddate >= ? AND adddate <= ?%2"
-                                    " GROUP BY adddate, billtype")
-                         .arg(q, warehouse),
-                     values,
+    const QString sales =
+        part(QStringLiteral("SUM(COALESCE(d.cbprice * %1, 0) * b.sign)").arg(StockMovements::pricedQuantity(QStringLiteral("d"))),
+             values, BillTypes::SalesDelivery, BillTypes::SalesReturn);
+    const QString purchases = part(QStringLiteral("0"), values, BillTypes::PurchaseReceipt, BillTypes::PurchaseReturn);
+    return db.select(sales + QStringLiteral(" UNION ALL ") + purchases, values,
                      {QStringLiteral("adddate"), QStringLiteral("billtype"), QStringLiteral("n"), QStringLiteral("w"),
                       QStringLiteral("a"), QStringLiteral("c")});
 }
 
-// The stock alarm's products (every product with a movement, its stock by the moving average's
-// sums) that are at or below a lower limit, at or above an upper one.
-LimitCounts readLimits(const Database &db, const DashboardFilter &filter)
+// Whether the stock of the date is all there is: no line is dated after it, or undated (which
+// the stock alarm counts and no date reaches).
+bool nothingMovesAfter(const Database &db, const QDate &date)
 {
-    MovementScope scope;
-    scope.warehouse = filter.warehouse;
+    return db.scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM T_BillDetail WHERE AddDate > ?)"
+                                    " OR EXISTS (SELECT 1 FROM T_BillDetail WHERE AddDate IS NULL) THEN 0 ELSE 1 END"),
+                     {date})
+               .toInt()
+        == 1;
+}
+
+// The stock alarm's counts per product (every product with a movement, by the moving average's sums).
+QHash<QString, double> alarmCounts(const Database &db, const MovementScope &scope)
+{
+    QHash<QString, double> counts;
     const QHash<QString, StockFigures> stock = StockValuation::average(db, scope);
-    QSqlQuery limits = db.read(QStringLiteral("SELECT GoodsCode, COALESCE(downnum, 0), COALESCE(Upnum, 0) FROM T_Goods"
-                                              " WHERE downnum > 0 OR Upnum > 0"));
-    LimitCounts counts;
-    while (limits.next()) {
-        const auto it = stock.constFind(limits.value(0).toString());
-        if (it == stock.cend())
+    for (auto it = stock.cbegin(); it != stock.cend(); ++it)
+        counts.insert(it.key(), it->number);
+    return counts;
+}
+
+// The products at or beyond a limit among `counts`, each product's count in stock; `listed` says
+// whether a product with no count left is a row of the stock alarm (none: every one is).
+LimitCounts countLimits(const Database &db, const QHash<QString, double> &counts,
+                        const std::function<bool(const QString &)> &listed = {})
+{
+    // A count summed over warehouses differs from the alarm's sum over the lines by rounding only.
+    constexpr double kSameCount = 1e-6;
+    // Read whole before `listed` asks the same connection anything.
+    const RowSet limits = db.select(QStringLiteral("SELECT GoodsCode, COALESCE(downnum, 0), COALESCE(Upnum, 0) FROM T_Goods"
+                                                   " WHERE downnum > 0 OR Upnum > 0"));
+    LimitCounts result;
+    for (int r = 0; r < limits.rowCount(); ++r) {
+        const QString code = limits.value(r, 0).toString();
+        const auto it = counts.constFind(code);
+        if (it == counts.cend())
             continue;
         // The alarm colours a product without limits too; a card counts only limits that were set.
-        const double lower = limits.value(1).toDouble(), upper = limits.value(2).toDouble();
-        if (lower > 0 && it->number <= lower)
-            ++counts.below;
-        if (upper > 0 && it->number >= upper)
-            ++counts.above;
+        const double lower = limits.value(r, 1).toDouble(), upper = limits.value(r, 2).toDouble();
+        const bool below = lower > 0 && *it <= lower + kSameCount;
+        const bool above = upper > 0 && *it >= upper - kSameCount;
+        if ((below || above) && listed && std::abs(*it) < kSameCount && !listed(code))
+            continue;
+        result.below += below ? 1 : 0;
+        result.above += above ? 1 : 0;
     }
-    Database::requireAllRowsRead(limits);
-    return counts;
+    return result;
+}
+
+// The limit cards of the stock alarm's products (stock up to the last line, whatever the date), from
+// the stock of the date when nothing moved after it, else from the alarm's own sums.
+LimitCounts limitsOf(const Database &db, const DashboardFilter &filter, const StockLines &stock)
+{
+    MovementScope alarm;
+    alarm.warehouse = filter.warehouse;
+    if (!nothingMovesAfter(db, filter.date))
+        return countLimits(db, alarmCounts(db, alarm));
+    QHash<QString, double> counts;
+    for (const StockLine &line : stock)
+        counts[line.goodsCode] += line.figures.number;
+    if (!filter.warehouse.isEmpty())
+        return countLimits(db, counts);
+    // Over all warehouses the alarm leaves transfers out, so a product that only ever moved between
+    // warehouses is none of its rows; here it nets to nothing. The few products with nothing left
+    // that would count are asked of the alarm's own sums.
+    return countLimits(db, counts, [&](const QString &code) {
+        MovementScope product = alarm;
+        product.goodsCode = code;
+        return !StockValuation::average(db, product).isEmpty();
+    });
 }
 
 RowSet readTopProducts(const Database &db, const DashboardFilter &filter, int count)
@@ -313,18 +378,17 @@ RowSet monthlyMarginOf(const RowSet &days, const DashboardFilter &filter)
 }
 
 // The warehouses' sums in the warehouse list's order, then the names only the movements know.
-RowSet warehouseStockOf(const RowSet &perWarehouse, const QStringList &listed)
+RowSet warehouseStockOf(const StockLines &stock, const QStringList &listed)
 {
     QHash<QString, StockFigures> byName; // warehouse names compare without regard to case
     QStringList order;
-    for (int r = 0; r < perWarehouse.rowCount(); ++r) {
-        const QString name = perWarehouse.value(r, QStringLiteral("depotname")).toString();
-        const QString key = name.toCaseFolded();
+    for (const StockLine &line : stock) {
+        const QString key = line.warehouse.toCaseFolded();
         if (!byName.contains(key))
-            order << name;
+            order << line.warehouse;
         StockFigures &f = byName[key];
-        f.weight += perWarehouse.value(r, QStringLiteral("w")).toDouble();
-        f.value += perWarehouse.value(r, QStringLiteral("v")).toDouble();
+        f.weight += line.figures.weight;
+        f.value += line.figures.value;
     }
     QStringList names;
     for (const QString &name : listed)
@@ -345,6 +409,58 @@ RowSet warehouseStockOf(const RowSet &perWarehouse, const QStringList &listed)
     return rows;
 }
 
+// The first day of the twelve months the charts show.
+QDate yearStart(const DashboardFilter &filter)
+{
+    return filter.monthStart().addMonths(-11);
+}
+
+// What the cards, and with them the charts, are made of: each read once.
+struct Reads
+{
+    StockLines stock;
+    StockFigures total; // the stock valued by the costing method
+    RowSet days;
+    RowSet top;
+    AccountTotals::Totals accounts;
+    LimitCounts limits;
+};
+
+// The parts are read at the same time, each on a connection of its own: the stock in slices of
+// the products, beside the partners' balances (which sum every bill of every partner) and the
+// business lines; the limits then follow from the stock.
+Reads readAll(const Database &db, CostMethod method, const DashboardFilter &filter, bool charts)
+{
+    Reads reads;
+    std::vector<std::function<void(const Database &)>> parts;
+    parts.emplace_back([&](const Database &connection) {
+        reads.days = readDays(connection, filter, charts ? yearStart(filter) : filter.previousFrom());
+        if (charts)
+            reads.top = readTopProducts(connection, filter, 10);
+    });
+    parts.emplace_back([&](const Database &connection) { reads.accounts = AccountTotals::asOf(connection, filter.date); });
+    if (method == CostMethod::Fifo)
+        parts.emplace_back([&](const Database &connection) { reads.total = fifoTotal(connection, filter); });
+    const QList<MovementScope> slices = ProductSlices::cut(db, stockScope(filter), ParallelWork::usefulParts());
+    std::vector<StockLines> sliced(size_t(slices.size()));
+    for (int i = 0; i < int(slices.size()); ++i)
+        parts.emplace_back([&, i](const Database &connection) { sliced[size_t(i)] = readStock(connection, slices.at(i)); });
+    ParallelWork::run(db, int(parts.size()), [&](const Database &connection, int part) { parts[size_t(part)](connection); });
+
+    for (StockLines &slice : sliced)
+        reads.stock.insert(reads.stock.end(), std::make_move_iterator(slice.begin()), std::make_move_iterator(slice.end()));
+    reads.limits = limitsOf(db, filter, reads.stock);
+    if (method == CostMethod::MovingAverage)
+        reads.total = totalOf(reads.stock);
+    return reads;
+}
+
+RowSet cardsOf(const Reads &reads, const DashboardFilter &filter)
+{
+    return cardsOf({stockCardsOf(reads.total), salesCardsOf(reads.days, filter), accountCardsOf(reads.accounts),
+                    limitCardsOf(reads.limits)});
+}
+
 } // namespace
 
 QStringList DashboardFigures::cardColumns()
@@ -352,15 +468,24 @@ QStringList DashboardFigures::cardColumns()
     return declared<DashboardCardColumns>().keys();
 }
 
+DecimalClass DashboardFigures::cardDecimals(const QString &key)
+{
+    if (key == QLatin1String("stock_weight") || key == QLatin1String("sales_weight"))
+        return DecimalClass::Quantity;
+    if (key == QLatin1String("below_lower") || key == QLatin1String("above_upper"))
+        return DecimalClass::None;
+    return DecimalClass::Amount;
+}
+
 RowSet DashboardFigures::stockCards(const DashboardFilter &filter) const
 {
-    return stockCardsOf(m_method == CostMethod::MovingAverage ? totalOf(readStockPerWarehouse(m_db, filter))
+    return stockCardsOf(m_method == CostMethod::MovingAverage ? totalOf(readStock(m_db, stockScope(filter)))
                                                               : fifoTotal(m_db, filter));
 }
 
 RowSet DashboardFigures::salesCards(const DashboardFilter &filter) const
 {
-    return salesCardsOf(readDays(m_db, filter), filter);
+    return salesCardsOf(readDays(m_db, filter, filter.previousFrom()), filter);
 }
 
 RowSet DashboardFigures::accountCards(const DashboardFilter &filter) const
@@ -370,27 +495,28 @@ RowSet DashboardFigures::accountCards(const DashboardFilter &filter) const
 
 RowSet DashboardFigures::limitCards(const DashboardFilter &filter) const
 {
-    return limitCardsOf(readLimits(m_db, filter));
+    return limitCardsOf(limitsOf(m_db, filter, readStock(m_db, stockScope(filter))));
 }
 
 RowSet DashboardFigures::cards(const DashboardFilter &filter) const
 {
-    return cardsOf({stockCards(filter), salesCards(filter), accountCards(filter), limitCards(filter)});
+    TimedStep step(lcStats, QStringLiteral("dashboard cards"), TimedStep::SlowOnly);
+    return cardsOf(readAll(m_db, m_method, filter, false), filter);
 }
 
 RowSet DashboardFigures::monthlyBusiness(const DashboardFilter &filter) const
 {
-    return monthlyBusinessOf(readDays(m_db, filter), filter);
+    return monthlyBusinessOf(readDays(m_db, filter, yearStart(filter)), filter);
 }
 
 RowSet DashboardFigures::monthlyMargin(const DashboardFilter &filter) const
 {
-    return monthlyMarginOf(readDays(m_db, filter), filter);
+    return monthlyMarginOf(readDays(m_db, filter, yearStart(filter)), filter);
 }
 
 RowSet DashboardFigures::warehouseStock(const DashboardFilter &filter) const
 {
-    return warehouseStockOf(readStockPerWarehouse(m_db, filter), Warehouses(m_db).names());
+    return warehouseStockOf(readStock(m_db, stockScope(filter)), Warehouses(m_db).names());
 }
 
 RowSet DashboardFigures::topProducts(const DashboardFilter &filter, int count) const
@@ -401,37 +527,13 @@ RowSet DashboardFigures::topProducts(const DashboardFilter &filter, int count) c
 DashboardSnapshot DashboardFigures::load(const DashboardFilter &filter) const
 {
     TimedStep step(lcStats, QStringLiteral("dashboard load"), TimedStep::SlowOnly);
-    RowSet perWarehouse, days, top;
-    StockFigures fifo;
-    AccountTotals::Totals accounts;
-    LimitCounts limits;
-    // The balances sum every bill of every partner; they run beside the rest rather than after it.
-    ParallelWork::run(m_db, 4, [&](const Database &db, int part) {
-        switch (part) {
-        case 0:
-            accounts = AccountTotals::asOf(db, filter.date);
-            break;
-        case 1:
-            perWarehouse = readStockPerWarehouse(db, filter);
-            if (m_method == CostMethod::Fifo)
-                fifo = fifoTotal(db, filter);
-            break;
-        case 2:
-            limits = readLimits(db, filter);
-            break;
-        default:
-            days = readDays(db, filter);
-            top = readTopProducts(db, filter, 10);
-            break;
-        }
-    });
-    const StockFigures stock = m_method == CostMethod::MovingAverage ? totalOf(perWarehouse) : fifo;
+    Reads reads = readAll(m_db, m_method, filter, true);
     return {filter,
-            cardsOf({stockCardsOf(stock), salesCardsOf(days, filter), accountCardsOf(accounts), limitCardsOf(limits)}),
-            monthlyBusinessOf(days, filter),
-            monthlyMarginOf(days, filter),
-            warehouseStockOf(perWarehouse, Warehouses(m_db).names()),
-            std::move(top)};
+            cardsOf(reads, filter),
+            monthlyBusinessOf(reads.days, filter),
+            monthlyMarginOf(reads.days, filter),
+            warehouseStockOf(reads.stock, Warehouses(m_db).names()),
+            std::move(reads.top)};
 }
 
 } // namespace kesvar

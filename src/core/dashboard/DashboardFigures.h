@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/ColumnSet.h"
 #include "core/data/RowSet.h"
 #include "core/stock/StockValuation.h"
 
@@ -67,7 +68,8 @@ public:
     // or below a lower limit, at or above an upper limit. A limit left empty or 0 is no limit here.
     RowSet limitCards(const DashboardFilter &filter) const;
 
-    // Every card, in the order the dashboard shows them (what `report dashboard` prints).
+    // Every card, in the order the dashboard shows them (what `report dashboard` prints), read as
+    // load() reads them, without the charts.
     RowSet cards(const DashboardFilter &filter) const;
 
     // The twelve months ending with the date's month, oldest first: month ("yyyy-MM"),
@@ -86,12 +88,18 @@ public:
     // GoodsCode, GoodsName, S_Weight, S_Price. Products that sold nothing are left out.
     RowSet topProducts(const DashboardFilter &filter, int count = 10) const;
 
-    // Every card and chart of the dashboard (what the window shows and the page prints). The stock,
-    // the limits, the year's business and the partners' balances are read at the same time, each
-    // on a connection of its own, and each once: the cards and charts of one read share it.
+    // Every card and chart of the dashboard (what the window shows and the page prints). The stock
+    // (in slices of the products), the year's business lines and the partners' balances are read
+    // at the same time, each on a connection of its own, and each once: the stock of the date
+    // serves the stock cards, the warehouses' chart and, when no line is dated after the date,
+    // the limit cards; the year's lines per day serve the sales cards and the monthly charts.
     DashboardSnapshot load(const DashboardFilter &filter) const;
 
     static QStringList cardColumns();
+
+    // What a card's figures are, for the places they are shown with: the weights quantities, the
+    // limit cards whole counts (None), every other card money.
+    static DecimalClass cardDecimals(const QString &key);
 
 private:
     Database &m_db;

@@ -1,3 +1,4 @@
+#include "../bills/BillFixture.h"
 #include "TestDatabase.h"
 
 #include "core/accounts/PartnerBalances.h"
@@ -159,8 +160,9 @@ TEST_F(DashboardTest, ChartsEqualTheRowsOfTheirReports)
             EXPECT_NEAR(perWarehouse.value(r, "value").toDouble(), sumOf(stock.rows, WarehouseGroupColumns::keyOf(name, group.S_Price)), 1e-6);
             EXPECT_NEAR(perWarehouse.value(r, "weight").toDouble(), sumOf(stock.rows, WarehouseGroupColumns::keyOf(name, group.S_Weight)), 1e-6);
         }
-        if (depot.isEmpty())
+        if (depot.isEmpty()) {
             EXPECT_EQ(perWarehouse.rowCount(), stock.warehouses.size());
+        }
 
         // Top products: the ranking's rows, heaviest first.
         const RowSet top = figures.topProducts(filter, 3);
@@ -190,6 +192,46 @@ TEST_F(DashboardTest, LimitCardsCountOnlyLimitsThatWereSet)
     const auto cards = byKey(DashboardFigures(db(), CostMethod::MovingAverage).limitCards({kToday, {}}));
     EXPECT_EQ(cards["below_lower"].at(2).toInt(), 1);
     EXPECT_EQ(cards["above_upper"].at(2).toInt(), 1);
+}
+
+// The limit cards count the alarm's rows (stock up to the last line) whatever the day asked: on the
+// last day they come from the day's stock, on an earlier one from the alarm's own sums.
+TEST_F(DashboardTest, LimitCardsAreTheAlarmsOnAnyDayAndInAnyWarehouse)
+{
+    db().exec("UPDATE T_Goods SET Upnum = 0, downnum = 0");
+    const RowSet all = StockReports(db(), CostMethod::MovingAverage).alarm({});
+    ASSERT_GE(all.rowCount(), 6);
+    // Around the stock over all warehouses: at the lower limit, at the upper one, within both.
+    for (int r = 0; r < all.rowCount(); ++r) {
+        const double stock = all.value(r, "depotnum").toDouble();
+        const QVariant code = all.value(r, "goodscode");
+        if (r % 3 == 0)
+            db().exec("UPDATE T_Goods SET downnum = ? WHERE GoodsCode = ?", {stock, code});
+        else if (r % 3 == 1)
+            db().exec("UPDATE T_Goods SET Upnum = ? WHERE GoodsCode = ?", {stock, code});
+        else
+            db().exec("UPDATE T_Goods SET downnum = ?, Upnum = ? WHERE GoodsCode = ?", {stock - 1, stock + 1, code});
+    }
+    const QDate lastLine = db().scalar("SELECT MAX(AddDate) FROM T_BillDetail").toDate();
+    const QString warehouse = db().scalar("SELECT MIN(DepotName) FROM T_Bill").toString();
+    for (const QDate &day : {lastLine, lastLine.addDays(-20)})
+        for (const QString &depot : {QString(), warehouse}) {
+            SCOPED_TRACE(day.toString(Qt::ISODate).toStdString() + " " + depot.toStdString());
+            StockFilter filter;
+            filter.warehouse = depot;
+            const RowSet alarm = StockReports(db(), CostMethod::MovingAverage).alarm(filter);
+            int below = 0, above = 0;
+            for (int r = 0; r < alarm.rowCount(); ++r) {
+                const double stock = alarm.value(r, "depotnum").toDouble();
+                const double lower = alarm.value(r, "downnum").toDouble(), upper = alarm.value(r, "Upnum").toDouble();
+                below += lower > 0 && stock <= lower ? 1 : 0;
+                above += upper > 0 && stock >= upper ? 1 : 0;
+            }
+            ASSERT_GT(below + above, 0);
+            const auto cards = byKey(DashboardFigures(db(), CostMethod::MovingAverage).limitCards({day, depot}));
+            EXPECT_EQ(cards["below_lower"].at(2).toInt(), below);
+            EXPECT_EQ(cards["above_upper"].at(2).toInt(), above);
+        }
 }
 
 TEST_F(DashboardTest, AccountCardsAreThePositiveAndTheNegativeBalancesSummed)
@@ -280,5 +322,44 @@ TEST(DashboardFilter, LastMonthsSameDaysStopAtItsLastDay)
         const DashboardFilter f{c.date, {}};
         EXPECT_EQ(f.previousFrom(), c.from) << c.date.toString().toStdString();
         EXPECT_EQ(f.previousTo(), c.to) << c.date.toString().toStdString();
+    }
+}
+
+namespace {
+
+class DashboardLimits : public kesvar::test::BillTest
+{
+};
+
+} // namespace
+
+// Over all warehouses the alarm leaves transfers out: a product that only ever moved between
+// warehouses is none of its rows and counts at no limit; in either warehouse it is a row.
+TEST_F(DashboardLimits, AProductOnlyEverTransferredCountsInItsWarehousesOnly)
+{
+    Bill received{header(BillTypes::PurchaseReceipt, QStringLiteral("华东钢贸"), kToday), {line("LW-18", BillLine::ByCount, 10, 5, 40)}};
+    saveNew(received);
+    Bill moved{header(BillTypes::Transfer, QStringLiteral("二号库"), kToday), {line("YG-20", BillLine::ByCount, 4, 2, 38)}};
+    saveNew(moved);
+    db().exec("UPDATE T_Goods SET downnum = 1, Upnum = 0");
+
+    const struct
+    {
+        const char *warehouse;
+        int below; // the alarm's rows at or below their lower limit
+    } cases[] = {{"", 0}, {"一号库", 1}, {"二号库", 0}};
+    for (const auto &c : cases) {
+        const QString warehouse = QString::fromUtf8(c.warehouse);
+        SCOPED_TRACE(c.warehouse);
+        StockFilter filter;
+        filter.warehouse = warehouse;
+        const RowSet alarm = StockReports(db(), CostMethod::MovingAverage).alarm(filter);
+        int below = 0;
+        for (int r = 0; r < alarm.rowCount(); ++r)
+            below += alarm.value(r, "depotnum").toDouble() <= 1 ? 1 : 0;
+        ASSERT_EQ(below, c.below);
+        const auto cards = byKey(DashboardFigures(db(), CostMethod::MovingAverage).limitCards({kToday, warehouse}));
+        EXPECT_EQ(cards["below_lower"].at(2).toInt(), c.below);
+        EXPECT_EQ(DashboardFigures(db(), CostMethod::MovingAverage).load({kToday, warehouse}).cards.value(7, 2).toInt(), c.below);
     }
 }

@@ -25,7 +25,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+
+#include <cmath>
 
 using namespace kesvar;
 using namespace kesvar::gui;
@@ -102,6 +106,26 @@ TEST_F(DashboardWindow, CardsAndChartsShowTheCoreFigures)
     EXPECT_EQ(dashboard.snapshot().filter.warehouse, warehouse);
     EXPECT_EQ(barValues(dashboard.chartView(Chart::WarehouseStock)->chart(), "库存金额"),
               QList<double>{stock.first()});
+}
+
+// Each series of a chart, bars and lines, shows in the legend in a colour of its own, far from the
+// others' (a line once took the colour of the second bars).
+TEST_F(DashboardWindow, EverySeriesOfAChartHasItsOwnColour)
+{
+    DemoCompany(db()).fill(QDate::currentDate());
+    TFrm_Dashboard dashboard(m_session);
+    for (Chart kind : render::DashboardLayout::charts()) {
+        QChart *chart = dashboard.chartView(kind)->chart();
+        const QList<QLegendMarker *> markers = chart->legend()->markers();
+        ASSERT_EQ(markers.size(), render::DashboardLayout::spec(kind).series.size());
+        for (int a = 0; a < int(markers.size()); ++a)
+            for (int b = a + 1; b < int(markers.size()); ++b) {
+                const QColor x = markers.at(a)->brush().color(), y = markers.at(b)->brush().color();
+                const double distance = std::hypot(x.red() - y.red(), x.green() - y.green(), x.blue() - y.blue());
+                EXPECT_GT(distance, 100) << markers.at(a)->label().toStdString() << " / "
+                                         << markers.at(b)->label().toStdString();
+            }
+    }
 }
 
 TEST_F(DashboardWindow, ClicksAskForTheWindowBehindTheFigure)
