@@ -78,7 +78,7 @@ void writeCsv(QTextStream &out, const RowSet &rows)
     auto endLine = [&] {
         line += QLatin1String("\r\n");
         out << line;
-        line.clear();
+        line.resize(0); // keeps its capacity
     };
     for (int c = 0; c < rows.columnCount(); ++c) {
         if (c > 0)

@@ -34,12 +34,13 @@ QString plainNumber(double value)
 {
     if (!std::isfinite(value))
         return {};
-    // A double holds 15 significant decimal digits: decimals beyond them would print the binary
-    // noise of a large figure (2664372.62 as "2664372.6200000001").
-    const int integerDigits = std::fabs(value) < 1 ? 1 : int(std::floor(std::log10(std::fabs(value)))) + 1;
-    const int places = qBound(0, 15 - integerDigits, 10);
     if (value == 0)
         return QStringLiteral("0");
+    // A double holds 15 significant decimal digits: decimals beyond them would print the binary
+    // noise of a large figure (2664372.62 as "2664372.6200000001"). Below 10,000 they leave more
+    // than the ten decimals written at most.
+    const double magnitude = std::fabs(value);
+    const int places = magnitude < 10000 ? 10 : qBound(0, 15 - (int(std::floor(std::log10(magnitude))) + 1), 10);
     // Reports print hundreds of thousands of figures, and most need no rounding: when the text of
     // fifteen significant digits has no more decimals than allowed, it is the figure already.
     const QString shortest = QString::number(value, 'g', 15);
