@@ -93,7 +93,7 @@ void generate(Database &db)
 
 Database &database()
 {
-    static std::unique_ptr<Database> db = []() -> std::unique_ptr<Database> {
+    return benchDatabase([]() -> std::unique_ptr<Database> {
         if (qEnvironmentVariableIsSet("KESVAR_BENCH_LINES"))
             return openStockDemoDatabase(benchLineCount(), kLastDay);
         const QString file = benchSqliteSettings().sqliteFilePath(kCacheFolder);
@@ -106,8 +106,7 @@ Database &database()
             fresh->exec(QStringLiteral("ANALYZE"));
         }
         return Database::open(benchSqliteSettings(), kCacheFolder);
-    }();
-    return *db;
+    });
 }
 
 // Argument 0: the last month of the data; 1: its last year.

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
 
 #include "core/data/Values.h"
@@ -28,14 +29,18 @@ QString cellText(const QVariant &v)
     return v.toString();
 }
 
-QString csvField(const QString &text)
+void appendCsvField(QString &line, const QString &text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
+    const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    });
+    if (plain) {
+        line += text;
+        return;
+    }
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    line += QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QJsonValue number(double d)
@@ -68,15 +73,27 @@ QJsonValue jsonValue(const QVariant &v, const ColumnSpec *declared)
 
 void writeCsv(QTextStream &out, const RowSet &rows)
 {
-    QStringList header;
-    for (const QString &c : rows.columns())
-        header << csvField(c);
-    out << header.join(QLatin1Char(',')) << "\r\n";
+    // One line buffer, reused: a ledger prints a hundred thousand lines.
+    QString line;
+    auto endLine = [&] {
+        line += QLatin1String("\r\n");
+        out << line;
+        line.resize(0); // keeps its capacity
+    };
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        if (c > 0)
+            line += QLatin1Char(',');
+        appendCsvField(line, rows.columns().at(c));
+    }
+    endLine();
     for (int r = 0; r < rows.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < rows.columnCount(); ++c)
-            cells << csvField(cellText(rows.row(r).value(c)));
-        out << cells.join(QLatin1Char(',')) << "\r\n";
+        const QVariantList &row = rows.row(r);
+        for (int c = 0; c < rows.columnCount(); ++c) {
+            if (c > 0)
+                line += QLatin1Char(',');
+            appendCsvField(line, cellText(row.value(c)));
+        }
+        endLine();
     }
 }
 

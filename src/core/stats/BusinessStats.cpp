@@ -109,12 +109,17 @@ private:
 
 // The bill lines with their headers as the summaries and the ranking read them: the columns of
 // S_BillDetail they use, without its look-up of each line's product (they need nothing of it), so that
-// a period's lines are read from the bills' index alone.
-const QString kTradingLines = QStringLiteral(
-    "(SELECT b.BillType AS billtype, b.AddDate AS adddate, b.DepotName AS depotname, b.CustName AS Custname,"
-    " b.UserName AS UserName, b.sign AS sign, d.GoodsCode AS GoodsCode, d.GoodsName AS GoodsName,"
-    " d.Number AS number, d.weight AS weight, d.Price AS price, d.Cjtype AS cjtype"
-    " FROM T_BillDetail d JOIN T_Bill b ON b.BillCode = d.BillCode) L");
+// a period's lines are read from the bills' index alone. `bill_row` is the bill's place in the
+// engine's storage, which ends that index's order (type, date, row).
+QString tradingLines(const SqlDialect &dialect)
+{
+    return QStringLiteral(
+               "(SELECT b.BillType AS billtype, b.AddDate AS adddate, b.%1 AS bill_row, b.DepotName AS depotname,"
+               " b.CustName AS Custname, b.UserName AS UserName, b.sign AS sign, d.GoodsCode AS GoodsCode,"
+               " d.GoodsName AS GoodsName, d.Number AS number, d.weight AS weight, d.Price AS price, d.Cjtype AS cjtype"
+               " FROM T_BillDetail d JOIN T_Bill b ON b.BillCode = d.BillCode) L")
+        .arg(dialect.physicalRowId());
+}
 
 // The priced quantity of a line: its count when priced per piece, else its weight.
 const QString kPricedQuantity = QStringLiteral("(CASE WHEN cjtype = '数量' THEN number ELSE weight END)");
@@ -130,6 +135,7 @@ struct SummaryShape
     QString masterHas;
     QStringList leading;   // the master's columns leading each row (its declaration's); the first is the key
     QString lineKey;       // column of S_BillDetail grouped on
+    bool keyOnBill;        // the key is the bill's (partner, salesperson), not each line's
     // For a key the master lacks, the second leading column from the lines (empty: the key alone names it);
     // looked up for those few keys only, not carried through the sums of every line.
     QString lackingName;
@@ -142,12 +148,13 @@ SummaryShape shapeOf(SummarySubject subject)
     switch (subject) {
     case SummarySubject::Partner:
         return {QStringLiteral("SELECT CustName, MIN(CustCode) AS k1, MIN(CustID) AS k2 FROM T_Custom GROUP BY CustName"),
-                {}, QStringLiteral("SELECT 1 FROM T_Custom M WHERE M.CustName = S.line_key"), {}, QStringLiteral("Custname"), {}, QStringLiteral("Custname"), true};
+                {}, QStringLiteral("SELECT 1 FROM T_Custom M WHERE M.CustName = S.line_key"), {},
+                QStringLiteral("Custname"), true, {}, QStringLiteral("Custname"), true};
     case SummarySubject::Product:
         return {QStringLiteral("SELECT GoodsCode, GoodsName, GoodsUnit, Units, GoodsType, GoodsCode AS k1, GoodsID AS k2"
                                " FROM T_Goods"),
                 {}, QStringLiteral("SELECT 1 FROM T_Goods M WHERE M.GoodsCode = S.line_key"), {},
-                QStringLiteral("GoodsCode"),
+                QStringLiteral("GoodsCode"), false,
                 QStringLiteral("(SELECT MAX(d.GoodsName) FROM T_BillDetail d WHERE d.GoodsCode = L.line_key)"),
                 QStringLiteral("GoodsName"), true};
     case SummarySubject::Salesperson:
@@ -155,7 +162,7 @@ SummaryShape shapeOf(SummarySubject subject)
     }
     return {QStringLiteral("SELECT Name, MIN(ID) AS k1, MIN(ID) AS k2 FROM T_Other WHERE Type = ? GROUP BY Name"),
             {QStringLiteral("worker")}, QStringLiteral("SELECT 1 FROM T_Other M WHERE M.Type = ? AND M.Name = S.line_key"),
-            {}, QStringLiteral("UserName"), {},
+            {}, QStringLiteral("UserName"), true, {},
             QStringLiteral("UserName"), false};
 }
 
@@ -238,9 +245,17 @@ RowSet BusinessStats::summary(SummarySubject subject, StatsMode mode, const Summ
         lines.addIfGiven(QStringLiteral("%1 = ?").arg(shape.subjectColumn), filter.subject);
     values << lines.values();
 
-    // Grouped on the bare column, so that an index in its order serves the grouping.
-    const QString perType = QStringLiteral("SELECT %1 AS line_key, billtype, %2 FROM %3%4 GROUP BY %1, billtype")
-                                .arg(shape.lineKey, kSumsPerType, kTradingLines, lines.where());
+    // Grouped on the bare column, so that an index in its order serves the grouping. A key of the
+    // bill sums each bill's lines first, in the order the bills' index delivers them with their
+    // lines, so that only the bills' sums are sorted by key, not a year of lines.
+    const QString grouping = shape.keyOnBill ? QStringLiteral("billtype, adddate, bill_row, %1") : QStringLiteral("%1, billtype");
+    QString perType = QStringLiteral("SELECT %1 AS line_key, billtype, %2 FROM %3%4 GROUP BY ")
+                          .arg(shape.lineKey, kSumsPerType, tradingLines(m_db.dialect()), lines.where())
+        + grouping.arg(shape.lineKey);
+    if (shape.keyOnBill)
+        perType = QStringLiteral("SELECT line_key, billtype, SUM(type_num) AS type_num, SUM(type_weight) AS type_weight,"
+                                 " SUM(type_price) AS type_price FROM (%1) P GROUP BY line_key, billtype")
+                      .arg(perType);
     values << shape.masterValues;
 
     // The master list's rows in list order, then the keys found in the lines that the master lacks,
@@ -316,7 +331,7 @@ RowSet BusinessStats::ranking(const RankingFilter &filter) const
             " -SUM(COALESCE(weight, 0) * sign) AS S_Weight, -SUM(COALESCE(price * %1, 0) * sign) AS S_Price"
             " FROM %2%3 GROUP BY GoodsCode) S ON S.line_key = G.GoodsCode"
             " ORDER BY CASE WHEN S.S_Price IS NULL THEN 1 ELSE 0 END, S.S_Price DESC, G.GoodsCode")
-            .arg(kPricedQuantity, kTradingLines, lines.where());
+            .arg(kPricedQuantity, tradingLines(m_db.dialect()), lines.where());
     return m_db.select(sql, lines.values(), declared<SalesRankingColumns>());
 }
 

@@ -206,10 +206,10 @@ RowSet StockReports::ledger(const StockFilter &filter) const
     const ProductAttributes goods(m_db);
     const auto &c = declared<LedgerColumns>();
     RowSet rows(c);
-    auto productRow = [&](const QString &code, int rank) {
+    // A product's own columns, looked up once for all its rows.
+    auto productRow = [&](const QString &code) {
         RowValues row(c);
         row[c.showid] = code;
-        row[c.rank] = rank;
         row[c.goodscode] = code;
         row[c.goodsname] = goods.value(code, "GoodsName");
         row[c.goodsunit] = goods.value(code, "GoodsUnit");
@@ -217,8 +217,9 @@ RowSet StockReports::ledger(const StockFilter &filter) const
         row[c.goodstype] = goods.value(code, "goodstype");
         return row;
     };
-    auto balanceRow = [&](const QString &code, int rank, const StockFigures &f) {
-        RowValues row = productRow(code, rank);
+    auto balanceRow = [&](const RowValues &product, int rank, const StockFigures &f) {
+        RowValues row = product;
+        row[c.rank] = rank;
         row[c.depotname] = QString();
         row[c.billtype] = rank == 0 ? kOpening : kClosing;
         for (const Column &text : {c.billcode, c.Custname, c.username, c.Cjtype})
@@ -233,7 +234,8 @@ RowSet StockReports::ledger(const StockFilter &filter) const
     int m = 0;
     for (const QString &code : codes) {
         StockFigures running = balance.value(code);
-        balanceRow(code, 0, running);
+        const RowValues product = productRow(code);
+        balanceRow(product, 0, running);
         for (; m < moved.rowCount() && moved.value(m, mc.goodscode).toString() == code; ++m) {
             auto v = [&](const Column &column) { return moved.value(m, column); };
             const double sign = v(mc.sign).toDouble();
@@ -242,7 +244,8 @@ RowSet StockReports::ledger(const StockFilter &filter) const
             running.number += number;
             running.weight += weight;
             running.value += cost;
-            RowValues row = productRow(code, 1);
+            RowValues row = product;
+            row[c.rank] = 1;
             row[c.depotname] = v(mc.depotname);
             row[c.billtype] = v(mc.billtype);
             row[c.adddate] = v(mc.adddate);
@@ -258,7 +261,7 @@ RowSet StockReports::ledger(const StockFilter &filter) const
             row[c.money] = v(mc.Smoney);
             rows.appendRow(std::move(row));
         }
-        balanceRow(code, 2, running);
+        balanceRow(product, 2, running);
         // the blank separator: empty texts, zero figures
         RowValues separator(c);
         separator[c.showid] = code;
