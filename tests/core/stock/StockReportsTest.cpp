@@ -702,7 +702,7 @@ TEST_F(StockTest, StockQueryEqualsAPlainComputationFromTheLines)
                             BillTypes::OtherIssue};
     QDate day(2026, 1, 5);
     for (int b = 0; b < 60; ++b) {
-        day = day.addDays(pick(3));
+        day = day.addDays(pick(6)); // months apart: whole months, the days of one and the lines of another
         const QString type = types.at(pick(int(types.size())));
         const int from = pick(3);
         QList<BillLine> lines;
@@ -719,7 +719,7 @@ TEST_F(StockTest, StockQueryEqualsAPlainComputationFromTheLines)
              type == BillTypes::Transfer ? depots.at((from + 1 + pick(2)) % 3) : QStringLiteral("华东钢贸"));
     }
 
-    for (const QDate &date : {QDate(2026, 2, 1), day}) {
+    for (const QDate &date : {QDate(2026, 2, 1), QDate(2026, 3, 31), QDate(2026, 4, 15), day}) {
         for (const QString &depot : {QString(), depots.at(0), depots.at(1)}) {
             StockFilter f = asOf(date);
             f.warehouse = depot;
