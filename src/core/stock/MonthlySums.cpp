@@ -303,9 +303,12 @@ BoundSql wholeMonths(const SqlDialect &dialect, const MovementScope &scope, cons
         selected << column + QStringLiteral(" AS ") + key;
         grouped << column;
     }
+    // Through the key, in the order the table is written in: the layers' index also starts with the
+    // product, but reading the sums through it would seek each row apart.
     cells.sql = QStringLiteral("SELECT %1, SUM(c.%2) AS n, SUM(c.%3) AS w, SUM(c.%4) AS v, SUM(c.%5) AS moves"
-                               " FROM T_StockMonth c%6 GROUP BY %7")
+                               " FROM T_StockMonth c%6%7 GROUP BY %8")
                     .arg(selected.join(QStringLiteral(", ")), columns.at(0), columns.at(1), columns.at(2), moves,
+                         dialect.indexedBy(QStringLiteral("UX_StockMonth_Key")),
                          where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
                          grouped.join(QStringLiteral(", ")));
     return cells;

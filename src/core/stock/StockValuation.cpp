@@ -174,50 +174,41 @@ private:
 
 QDate monthStart(const QDate &d) { return QDate(d.year(), d.month(), 1); }
 
-// One product's remaining layers at a time. The receipts are read from the newest: whole months
-// from the monthly sums while what is on hand covers them, then the lines of the month that is
-// only partly on hand and older ones until nothing is left. Ten years of business keep a year or two
-// of receipts on hand, which are a few rows of sums instead of hundreds of lines.
+// One product's remaining layers at a time, its receipts read from the newest. A product with a
+// few receipts a month is done within its first few dozen lines; beyond them the receipts are taken
+// as whole months from the monthly sums while what is on hand covers them, and then the lines of the
+// month only partly on hand and older ones until nothing is left. Ten years of business keep a year
+// or two of receipts on hand: at hundreds of receipts a month, a few rows of sums instead of thousands
+// of lines.
 class LayerReader
 {
 public:
     LayerReader(const Database &db, const MovementScope &scope)
-        : m_db(db), m_scope(scope), m_lines(db), m_months(db), m_opening(db)
+        : m_db(db), m_scope(scope), m_lines(db), m_months(db), m_opening(db),
+          // The sums serve receipts up to a date from the first one on. PostgreSQL delivers a statement
+          // row by row and loses what is left unread when the connection runs another, so there one
+          // statement walks the lines alone (after its newest layers were read at once).
+          m_byMonth(!scope.linesOnly && !scope.from.isValid() && !db.dialect().parallelisesStatements())
     {
-        // The sums serve receipts up to a date from the first one on; the days of a last month that
-        // is not whole are read from the lines.
-        m_byMonth = !scope.linesOnly && !scope.from.isValid();
-        if (scope.to.isValid() && scope.to.day() != scope.to.daysInMonth())
-            m_daysFrom = monthStart(scope.to);
-        m_monthsBefore = !scope.to.isValid() ? QDate() : m_daysFrom.isValid() ? m_daysFrom : monthStart(scope.to).addMonths(1);
     }
 
     StockFigures remaining(const QString &code, const StockFigures &onHand)
     {
         LayerWalk walk(onHand);
-        if (!m_byMonth) {
-            walkLines(walk, code, m_scope.to);
+        const std::optional<QDate> olderThan = walkLines(walk, code, m_scope.to, m_byMonth ? LinesFirst : -1);
+        if (!olderThan)
             return walk.figures();
-        }
-        if (m_daysFrom.isValid()) {
-            walkLines(walk, code, m_scope.to, m_daysFrom);
-            if (!walk.wantsMore())
-                return walk.figures();
-        }
-        QSqlQuery &months = m_months.run(MonthlySums::layersByMonth(m_db.dialect(), receipts(code, QDate()), m_monthsBefore));
+        QSqlQuery &months = m_months.run(MonthlySums::layersByMonth(m_db.dialect(), receipts(code, QDate()), *olderThan));
         while (walk.wantsMore() && months.next()) {
             const QDate month = months.value(0).toDate();
-            // Lines without a date (the newest month) sort among the receipts where their engine puts
-            // them: the lines are read.
-            const bool undated = month == MonthlySums::undatedMonth();
             // The opening stock comes before every bill dated from 1900 on, after any older one.
             const bool beforeOpening = month < kOpeningMonth;
             if (beforeOpening)
                 takeOpening(walk, code);
-            if (undated || beforeOpening
+            if (beforeOpening
                 || !walk.takeWhole(months.value(1).toDouble(), months.value(2).toDouble(), months.value(3).toDouble())) {
                 months.finish();
-                walkLines(walk, code, undated ? m_scope.to : month.addMonths(1).addDays(-1));
+                walkLines(walk, code, month.addMonths(1).addDays(-1), -1);
                 return walk.figures();
             }
         }
@@ -228,6 +219,9 @@ public:
     }
 
 private:
+    static constexpr int LinesFirst = 48;
+    // Receipts a month from which a month of them reads faster from its sums than from its lines.
+    static constexpr int DenseMonth = 8;
     static inline const QDate kOpeningMonth{1900, 1, 1};
 
     MovementScope receipts(const QString &code, const QDate &to) const
@@ -241,18 +235,35 @@ private:
         return one.netted();
     }
 
-    // Takes the product's receipts up to `to` from the newest, until a receipt older than `from` when
-    // that is given.
-    void walkLines(LayerWalk &walk, const QString &code, const QDate &to, const QDate &from = QDate())
+    // Takes the product's receipts up to `to` from the newest. With `limit` 0 or above it stops, once
+    // that many were read and they came `DenseMonth` or more a month, where the next receipt is of an
+    // older month, and returns the first day of the month whose receipts were read last: the older
+    // ones are left to the sums. Nothing when the walk is done.
+    std::optional<QDate> walkLines(LayerWalk &walk, const QString &code, const QDate &to, int limit)
     {
+        const auto monthsFrom = [](const QDate &older, const QDate &newer) {
+            return (newer.year() - older.year()) * 12 + newer.month() - older.month() + 1;
+        };
         QSqlQuery &query = m_lines.run(StockMovements::newestFirst(m_db.dialect(), receipts(code, to)));
+        std::optional<QDate> olderThan;
+        QDate newest, last;
+        int read = 0;
         while (walk.wantsMore() && query.next()) {
-            if (from.isValid() && query.value(Adddate).toDate() < from)
+            const QDate date = query.value(Adddate).toDate();
+            if (limit >= 0 && read >= limit && date.isValid() && last.isValid() && monthStart(date) < monthStart(last)
+                && read >= DenseMonth * monthsFrom(last, newest)) {
+                olderThan = monthStart(last);
                 break;
+            }
             walk.take(query);
+            if (!newest.isValid())
+                newest = date;
+            last = date;
+            ++read;
         }
         Database::requireAllRowsRead(query);
         query.finish();
+        return olderThan;
     }
 
     void takeOpening(LayerWalk &walk, const QString &code)
@@ -272,10 +283,8 @@ private:
 
     const Database &m_db;
     const MovementScope &m_scope;
-    bool m_byMonth = false;
-    QDate m_daysFrom;     // the first day of a last month that is not whole
-    QDate m_monthsBefore; // the month after the last whole month (none: every month)
     Reused m_lines, m_months, m_opening;
+    const bool m_byMonth;
 };
 
 // The remaining layers of `codes`, product after product.
