@@ -53,8 +53,8 @@ inline std::unique_ptr<kesvar::Database> openDemoDatabase(const QString &folder,
 }
 
 // The demo database of `lines` bill lines (2,000 products, 20 lines a bill, the newest on `lastDay`)
-// that the stock, dashboard and statistics benchmarks share: at ten million lines it takes the better
-// part of an hour and 3.5 GB, so it is generated once, by whichever of them runs first.
+// that the stock, dashboard and statistics benchmarks share: at ten million lines it takes minutes,
+// a gigabyte of memory and 5 GB of disk, so it is generated once, by whichever of them runs first.
 inline std::unique_ptr<kesvar::Database> openStockDemoDatabase(int lines, const QDate &lastDay)
 {
     kesvar::DemoData::Settings demo;

@@ -103,7 +103,12 @@ std::vector<TableDef> buildTables()
     t.push_back({"T_StockMonth", {
         text("GoodsCode"), text("DepotName", 200), date("Month"), integer("Moves"), integer("NetMoves"),
         integer("InMoves"), integer("OutMoves"), dbl("Number"), dbl("Weight"), dbl("Value"), dbl("Priced"),
-        dbl("InNumber"), dbl("InWeight"), dbl("InValue"), dbl("OutNumber"), dbl("OutWeight"), dbl("OutValue")}, 9});
+        dbl("InNumber"), dbl("InWeight"), dbl("InValue"), dbl("OutNumber"), dbl("OutWeight"), dbl("OutValue"),
+        // The receipts as first in, first out layers (quantities below 0 count as 0): Layer* all that
+        // enter this warehouse, NetLayer* those that are no side of a transfer (the layers over all
+        // warehouses). Whole months of them value the stock on hand without reading their lines.
+        since(14, dbl("LayerNumber")), since(14, dbl("LayerWeight")), since(14, dbl("LayerValue")),
+        since(14, dbl("NetLayerNumber")), since(14, dbl("NetLayerWeight")), since(14, dbl("NetLayerValue"))}, 9});
     // Money received from (收款) or paid to (付款) a partner, numbered like bills.
     t.push_back({"T_Payment", {
         id("PayID"), text("PayCode", 30), text("Kind", 10), date("AddDate"), text("CustName", 200), dbl("Money"),
@@ -147,6 +152,10 @@ std::vector<IndexDef> buildIndexes()
         {"IX_BillDetail_AddDate", "T_BillDetail", "AddDate", false, 4},
         // One row per product, warehouse and month; the triggers add to it by this key.
         {"UX_StockMonth_Key", "T_StockMonth", "GoodsCode, DepotName, Month", true, 9},
+        // A product's layers month by month from the newest, over all warehouses or one.
+        {"IX_StockMonth_Layers", "T_StockMonth",
+         "GoodsCode, Month, DepotName, LayerNumber, LayerWeight, LayerValue, NetLayerNumber, NetLayerWeight, NetLayerValue",
+         false, 14},
         // Partner accounts: one partner's bills and payments in date order, and each bill's amount
         // summed from its lines without visiting them.
         {"UX_Payment_PayCode", "T_Payment", "PayCode", true, 10},
@@ -168,6 +177,26 @@ std::vector<IndexDef> buildIndexes()
 }
 
 } // namespace
+
+QString createIndexSql(const IndexDef &index)
+{
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, index.table, index.columns);
+}
+
+bool existsAt(const IndexDef &index, int version)
+{
+    return index.since <= version && (index.until == 0 || index.until > version);
+}
+
+std::vector<IndexDef> lookupIndexes(const QString &table)
+{
+    std::vector<IndexDef> found;
+    for (const IndexDef &index : indexes())
+        if (!index.unique && existsAt(index, CurrentVersion) && index.table.compare(table, Qt::CaseInsensitive) == 0)
+            found.push_back(index);
+    return found;
+}
 
 const std::vector<TableDef> &tables()
 {

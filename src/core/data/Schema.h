@@ -50,12 +50,20 @@ namespace Schema {
 // (opening balance and credit limit, payments, their authority items and data initialisation).
 // Version 11: the bill lines indexed by product, name and bill for the bill search. Version 12: bill
 // lines indexed by bill with the figures the business statistics sum. Version 13: monthly sums per
-// partner kept by triggers on bills, bill lines and payments; payments indexed by date.
-constexpr int CurrentVersion = 13;
+// partner kept by triggers on bills, bill lines and payments; payments indexed by date. Version 14:
+// the monthly sums hold the receipts as first in, first out layers, indexed by product and month.
+constexpr int CurrentVersion = 14;
 
 const std::vector<TableDef> &tables();
 const std::vector<IndexDef> &indexes();
 const TableDef *table(const QString &name);
+// The statement that creates `index`.
+QString createIndexSql(const IndexDef &index);
+// Whether a database at `version` has `index`.
+bool existsAt(const IndexDef &index, int version);
+// The indexes of `table` at the current version that are no unique key: look-ups only, which a
+// bulk load may drop and build again afterwards.
+std::vector<IndexDef> lookupIndexes(const QString &table);
 // The declared size of a text column, 0 for any other column or an unknown table or column.
 int textLength(const QString &table, const QString &column);
 

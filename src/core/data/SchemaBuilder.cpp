@@ -15,6 +15,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace kesvar {
 
 int SchemaBuilder::installedVersion() const
@@ -68,15 +70,13 @@ void SchemaBuilder::createObjects(int fromVersion, int toVersion)
                 m_db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table.name, columnSql(column)));
     }
     for (const IndexDef &index : Schema::indexes()) {
-        const bool existed = index.since <= fromVersion && (index.until == 0 || index.until > fromVersion);
-        const bool wanted = index.since <= toVersion && (index.until == 0 || index.until > toVersion);
+        const bool existed = Schema::existsAt(index, fromVersion);
+        const bool wanted = Schema::existsAt(index, toVersion);
         if (existed && !wanted)
             m_db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index.name));
         if (existed || !wanted)
             continue;
-        m_db.exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                      .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, index.table,
-                           index.columns));
+        m_db.exec(Schema::createIndexSql(index));
     }
 }
 
@@ -111,10 +111,16 @@ void SchemaBuilder::setVersion(int version)
 
 namespace {
 
-// The version that brought the monthly movement sums: from it on, triggers keep them.
+// The version that last changed the monthly movement sums: a database from it on has this program's
+// triggers keep them; an older one gets them summed and kept afresh on its upgrade (the triggers
+// write every figure this program knows).
 int monthlySumsVersion()
 {
-    return Schema::table(QStringLiteral("T_StockMonth"))->since;
+    const TableDef *sums = Schema::table(QStringLiteral("T_StockMonth"));
+    int version = sums->since;
+    for (const ColumnDef &column : sums->columns)
+        version = std::max(version, column.since);
+    return version;
 }
 
 // The version that brought the monthly partner sums.

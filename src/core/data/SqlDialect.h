@@ -47,6 +47,9 @@ public:
     // Case-insensitive LIKE with '\' as escape character; pair with containsPattern().
     QString likeOperator() const;
     QString likeEscape() const { return QStringLiteral(" ESCAPE '\\'"); }
+    // Put after a table name: SQLite reads the table through `index` whatever its statistics say;
+    // PostgreSQL takes no such hint (empty).
+    QString indexedBy(const QString &index) const { return isSqlite() ? QStringLiteral(" INDEXED BY ") + index : QString(); }
 
     // Statements for the unit of work. SQLite takes the write lock at BEGIN so that two writers wait
     // for each other (busy timeout) instead of failing when a reader upgrades to a writer.

@@ -1,10 +1,12 @@
 #include "core/maintenance/DemoData.h"
 
 #include "core/accounts/PartnerMonthlySums.h"
+#include "core/app/LogCategories.h"
 #include "core/bills/BillNumbering.h"
 #include "core/bills/BillTypes.h"
 #include "core/data/Database.h"
 #include "core/data/DbError.h"
+#include "core/data/Schema.h"
 #include "core/data/Decimal.h"
 #include "core/data/Transaction.h"
 #include "core/maintenance/SteelCatalogue.h"
@@ -324,6 +326,65 @@ private:
     QHash<QString, int> m_sequence;
 };
 
+// The look-up indexes of the bills and their lines dropped for a bulk load and built once at its end,
+// inside its transaction: inserting millions of rows into each index at random places of a file far
+// larger than the page cache costs many times sorting them once. Unique keys stay and guard the load.
+// Left without resume(), the rollback of the transaction restores the indexes.
+class IndexSuspension
+{
+public:
+    explicit IndexSuspension(Database &db) : m_db(db)
+    {
+        for (const char *table : {"T_Bill", "T_BillDetail"})
+            for (const IndexDef &index : Schema::lookupIndexes(QString::fromLatin1(table)))
+                m_dropped.push_back(index);
+        for (const IndexDef &index : m_dropped)
+            m_db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index.name));
+    }
+
+    void resume()
+    {
+        for (const IndexDef &index : m_dropped)
+            m_db.exec(Schema::createIndexSql(index));
+    }
+
+private:
+    Database &m_db;
+    std::vector<IndexDef> m_dropped;
+};
+
+// SQLite: a page cache of this size for the load, so that the unique keys, the sums and the index builds
+// at the end work in memory; the connection's own size afterwards.
+class LargePageCache
+{
+public:
+    explicit LargePageCache(Database &db) : m_db(db)
+    {
+        if (!m_db.dialect().isSqlite())
+            return;
+        m_previous = m_db.scalar(QStringLiteral("PRAGMA cache_size"));
+        m_db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(KibiBytes));
+    }
+    ~LargePageCache()
+    {
+        if (!m_previous.isValid())
+            return;
+        try {
+            m_db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous.toLongLong()));
+        } catch (const DbError &e) {
+            // the connection keeps the larger cache: more memory, no wrong figure
+            qCWarning(lcData) << "page cache size not restored after the demo data:" << e.logText();
+        }
+    }
+    LargePageCache(const LargePageCache &) = delete;
+    LargePageCache &operator=(const LargePageCache &) = delete;
+
+private:
+    static constexpr int KibiBytes = 1024 * 1024;
+    Database &m_db;
+    QVariant m_previous;
+};
+
 } // namespace
 
 bool DemoData::generate(const Settings &settings, const Progress &progress)
@@ -331,12 +392,15 @@ bool DemoData::generate(const Settings &settings, const Progress &progress)
     if (settings.products < 1 || settings.partners < 1 || settings.warehouses < 1 || settings.bills < 0
         || settings.linesPerBill < 1 || settings.linesPerBill > 100 || settings.days < 1)
         throw RuleError(QStringLiteral("演示数据的参数超出范围: 钢材、往来单位、仓库至少1个, 每张单据1到100行, 天数至少1天"));
+    LargePageCache cache(m_db);
     Transaction tx(m_db);
     // Summing the months once at the end costs a fraction of keeping them line by line.
     MonthlySums::Suspension sums(m_db);
     PartnerMonthlySums::Suspension partnerSums(m_db);
+    IndexSuspension indexes(m_db);
     if (!Generator(m_db, settings).run(progress))
         return false;
+    indexes.resume();
     sums.resume();
     partnerSums.resume();
     tx.commit();

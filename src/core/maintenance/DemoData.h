@@ -9,8 +9,9 @@ class Database;
 
 // Synthetic but realistic trading data in bulk, for trying the reports on years of business and for
 // the benchmarks: products with opening stock, partners, warehouses and bills of all eight types
-// spread over a number of days. Rows are written directly in batches inside one transaction (a
-// million bill lines take well under a minute); the same seed gives the same data.
+// spread over a number of days. Rows are written directly in batches inside one transaction, the
+// look-up indexes of the bills and their lines and the monthly sums built once at its end; the same
+// seed gives the same data.
 class DemoData
 {
 public:

@@ -20,7 +20,9 @@ const QStringList kCountColumns{QStringLiteral("Moves"), QStringLiteral("NetMove
 const QStringList kSumColumns{QStringLiteral("Number"),   QStringLiteral("Weight"),    QStringLiteral("Value"),
                               QStringLiteral("Priced"),   QStringLiteral("InNumber"),  QStringLiteral("InWeight"),
                               QStringLiteral("InValue"),  QStringLiteral("OutNumber"), QStringLiteral("OutWeight"),
-                              QStringLiteral("OutValue")};
+                              QStringLiteral("OutValue"), QStringLiteral("LayerNumber"), QStringLiteral("LayerWeight"),
+                              QStringLiteral("LayerValue"), QStringLiteral("NetLayerNumber"),
+                              QStringLiteral("NetLayerWeight"), QStringLiteral("NetLayerValue")};
 
 QStringList figureColumns() { return kCountColumns + kSumColumns; }
 
@@ -48,13 +50,25 @@ QStringList contribution(const SqlDialect &dialect, const QString &row, bool rec
     const auto in = [&](const QString &x) { return QStringLiteral("(CASE WHEN %1 > 0 THEN %2 ELSE 0 END)").arg(sign, x); };
     const auto out = [&](const QString &x) { return QStringLiteral("(CASE WHEN %1 < 0 THEN %2 ELSE 0 END)").arg(sign, x); };
     const QString one = QStringLiteral("1");
+    // A receipt as a layer: its quantities below 0 (a stock-take loss) are none, its value is its cost
+    // price times what is left of its priced quantity.
+    const auto positive = [&](const QString &column) {
+        return QStringLiteral("(CASE WHEN %1 > 0 AND %2.%3 > 0 THEN %2.%3 ELSE 0 END)").arg(sign, row, column);
+    };
+    const QString ln = positive(QStringLiteral("Number")), lw = positive(QStringLiteral("weight"));
+    const QString lv = QStringLiteral("(COALESCE(%1.cbprice, 0) * (CASE WHEN %1.Cjtype = '数量' THEN %2 ELSE %3 END))")
+                           .arg(row, ln, lw);
+    const auto net = [&](const QString &x) {
+        return receiving ? QStringLiteral("0") : QStringLiteral("(CASE WHEN %1.ToDepot IS NULL THEN %2 ELSE 0 END)").arg(row, x);
+    };
     return {QStringLiteral("COALESCE(%1.GoodsCode, '')").arg(row),
             QStringLiteral("COALESCE(%1.%2, '')").arg(row, receiving ? QStringLiteral("ToDepot") : QStringLiteral("DepotName")),
             QStringLiteral("COALESCE(%1, %2)").arg(dialect.monthStart(row + QStringLiteral(".AddDate")),
                                                    dialect.dateLiteral(kUndated)),
             one,
             receiving ? QStringLiteral("0") : QStringLiteral("(CASE WHEN %1.ToDepot IS NULL THEN 1 ELSE 0 END)").arg(row),
-            in(one), out(one), n, w, v, p, in(n), in(w), in(v), out(n), out(w), out(v)};
+            in(one), out(one), n, w, v, p, in(n), in(w), in(v), out(n), out(w), out(v),
+            ln, lw, lv, net(ln), net(lw), net(lv)};
 }
 
 QString sideCondition(const QString &row, bool receiving)
@@ -120,6 +134,11 @@ QString linesByMonth(const SqlDialect &dialect)
 }
 
 } // namespace
+
+QDate undatedMonth()
+{
+    return kUndated;
+}
 
 void installUpkeep(Database &db)
 {
@@ -278,9 +297,12 @@ BoundSql wholeMonths(const SqlDialect &dialect, const MovementScope &scope, cons
         selected << column + QStringLiteral(" AS ") + key;
         grouped << column;
     }
+    // Through the key, in the order the table is written in: the layers' index also starts with the
+    // product, but reading the sums through it would seek each row apart.
     cells.sql = QStringLiteral("SELECT %1, SUM(c.%2) AS n, SUM(c.%3) AS w, SUM(c.%4) AS v, SUM(c.%5) AS moves"
-                               " FROM T_StockMonth c%6 GROUP BY %7")
+                               " FROM T_StockMonth c%6%7 GROUP BY %8")
                     .arg(selected.join(QStringLiteral(", ")), columns.at(0), columns.at(1), columns.at(2), moves,
+                         dialect.indexedBy(QStringLiteral("UX_StockMonth_Key")),
                          where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
                          grouped.join(QStringLiteral(", ")));
     return cells;
@@ -340,6 +362,27 @@ BoundSql sums(const SqlDialect &dialect, const MovementScope &scope, const QStri
     all.sql = QStringLiteral("SELECT %1 FROM (%2) t GROUP BY %3 HAVING SUM(moves) > 0")
                   .arg(outer.join(QStringLiteral(", ")), texts.join(QStringLiteral(" UNION ALL ")), keyList);
     return all;
+}
+
+BoundSql layersByMonth(const SqlDialect &dialect, const MovementScope &scope, const QDate &before)
+{
+    const QString prefix = scope.warehouse.isEmpty() ? QStringLiteral("NetLayer") : QStringLiteral("Layer");
+    BoundSql layers;
+    QStringList where;
+    StockMovements::addProductConditions(dialect, scope, QStringLiteral("c.GoodsCode"), where, layers.params,
+                                         layers.goodsCodeAt);
+    if (before.isValid()) {
+        where << QStringLiteral("c.Month < ?");
+        layers.params << before;
+    }
+    if (!scope.warehouse.isEmpty()) {
+        where << QStringLiteral("LOWER(c.DepotName) = LOWER(?)");
+        layers.params << scope.warehouse;
+    }
+    layers.sql = QStringLiteral("SELECT c.Month AS month, SUM(c.%1Number) AS n, SUM(c.%1Weight) AS w, SUM(c.%1Value) AS v"
+                                " FROM T_StockMonth c WHERE %2 GROUP BY c.Month ORDER BY c.Month DESC")
+                     .arg(prefix, where.join(QStringLiteral(" AND ")));
+    return layers;
 }
 
 } // namespace kesvar::MonthlySums

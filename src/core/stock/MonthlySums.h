@@ -22,6 +22,9 @@ class SqlDialect;
 // kept under the month 9999-12 and the empty product or warehouse, as no date bound reaches it.
 namespace MonthlySums {
 
+// The month under which the lines without a date are kept.
+QDate undatedMonth();
+
 // The triggers that keep the sums, created anew (schema creation and upgrade, after a bulk load).
 void installUpkeep(Database &db);
 
@@ -50,6 +53,12 @@ RowSet check(const Database &db);
 // date (no start) read their whole months from the sums and the days of the last month from the
 // lines; a period with a start, and scopes the sums cannot serve, are summed from the lines.
 BoundSql sums(const SqlDialect &dialect, const MovementScope &scope, const QStringList &keys, int count = 3);
+
+// One product's (scope.goodsCode) first in, first out layers per month, newest first: month, n, w, v
+// (receipts with their quantities below 0 as none, valued at their cost prices). Into scope.warehouse,
+// the receiving sides of transfers included; without one, the receipts over all warehouses that are no
+// side of a transfer. The months before `before`; without it every month, the undated one included.
+BoundSql layersByMonth(const SqlDialect &dialect, const MovementScope &scope, const QDate &before);
 
 } // namespace MonthlySums
 } // namespace kesvar

@@ -116,6 +116,20 @@ public:
         m_figures.value += query.value(first + CostPrice).toDouble() * q;
     }
 
+    // Takes a whole month of layers when what is left on hand covers all of it, as take() would
+    // line by line; false, taking nothing, when it does not.
+    bool takeWhole(double number, double weight, double value)
+    {
+        if (m_leftN < number || m_leftW < weight)
+            return false;
+        m_leftN -= number;
+        m_leftW -= weight;
+        m_figures.number += number;
+        m_figures.weight += weight;
+        m_figures.value += value;
+        return true;
+    }
+
     // Every layer taken holds more than nothing of its count or its weight.
     bool anyStock() const { return m_figures.number > Epsilon || m_figures.weight > Epsilon; }
     const StockFigures &figures() const { return m_figures; }
@@ -135,33 +149,154 @@ private:
     StockFigures m_figures;
 };
 
-// The remaining layers of `codes`, one statement per product.
-QHash<QString, StockFigures> remainingLayers(const Database &db, const MovementScope &scope, const QStringList &codes,
-                                             const QHash<QString, StockFigures> &onHand)
+// A statement prepared by its first run and run again with other values while its text stays the same.
+class Reused
 {
-    if (codes.isEmpty())
-        return {};
-    MovementScope receipts = scope.netted();
-    receipts.direction = 1;
-    receipts.goodsCode = codes.constFirst();
-    BoundSql layers = StockMovements::newestFirst(db.dialect(), receipts);
-    // Prepared by the first read, then run again with each product's code.
-    std::optional<QSqlQuery> prepared;
-    QHash<QString, StockFigures> figures;
-    for (const QString &code : codes) {
-        layers.bindGoodsCode(code);
-        if (prepared)
-            Database::execPrepared(*prepared, layers.params);
-        else
-            prepared = db.read(layers.sql, layers.params);
-        QSqlQuery &query = *prepared;
-        LayerWalk walk(onHand.value(code));
+public:
+    explicit Reused(const Database &db) : m_db(db) {}
+
+    QSqlQuery &run(const BoundSql &statement)
+    {
+        if (m_query && m_sql == statement.sql) {
+            Database::execPrepared(*m_query, statement.params);
+        } else {
+            m_query = m_db.read(statement.sql, statement.params);
+            m_sql = statement.sql;
+        }
+        return *m_query;
+    }
+
+private:
+    const Database &m_db;
+    std::optional<QSqlQuery> m_query;
+    QString m_sql;
+};
+
+QDate monthStart(const QDate &d) { return QDate(d.year(), d.month(), 1); }
+
+// One product's remaining layers at a time, its receipts read from the newest. A product with a
+// few receipts a month is done within its first few dozen lines; beyond them the receipts are taken
+// as whole months from the monthly sums while what is on hand covers them, and then the lines of the
+// month only partly on hand and older ones until nothing is left. Ten years of business keep a year
+// or two of receipts on hand: at hundreds of receipts a month, a few rows of sums instead of thousands
+// of lines.
+class LayerReader
+{
+public:
+    LayerReader(const Database &db, const MovementScope &scope)
+        : m_db(db), m_scope(scope), m_lines(db), m_months(db), m_opening(db),
+          // The sums serve receipts up to a date from the first one on. PostgreSQL delivers a statement
+          // row by row and loses what is left unread when the connection runs another, so there one
+          // statement walks the lines alone (after its newest layers were read at once).
+          m_byMonth(!scope.linesOnly && !scope.from.isValid() && !db.dialect().parallelisesStatements())
+    {
+    }
+
+    StockFigures remaining(const QString &code, const StockFigures &onHand)
+    {
+        LayerWalk walk(onHand);
+        const std::optional<QDate> olderThan = walkLines(walk, code, m_scope.to, m_byMonth ? LinesFirst : -1);
+        if (!olderThan)
+            return walk.figures();
+        QSqlQuery &months = m_months.run(MonthlySums::layersByMonth(m_db.dialect(), receipts(code, QDate()), *olderThan));
+        while (walk.wantsMore() && months.next()) {
+            const QDate month = months.value(0).toDate();
+            // The opening stock comes before every bill dated from 1900 on, after any older one.
+            const bool beforeOpening = month < kOpeningMonth;
+            if (beforeOpening)
+                takeOpening(walk, code);
+            if (beforeOpening
+                || !walk.takeWhole(months.value(1).toDouble(), months.value(2).toDouble(), months.value(3).toDouble())) {
+                months.finish();
+                walkLines(walk, code, month.addMonths(1).addDays(-1), -1);
+                return walk.figures();
+            }
+        }
+        Database::requireAllRowsRead(months);
+        months.finish();
+        takeOpening(walk, code);
+        return walk.figures();
+    }
+
+private:
+    static constexpr int LinesFirst = 48;
+    // Receipts a month from which a month of them reads faster from its sums than from its lines.
+    static constexpr int DenseMonth = 8;
+    static inline const QDate kOpeningMonth{1900, 1, 1};
+
+    MovementScope receipts(const QString &code, const QDate &to) const
+    {
+        MovementScope one;
+        one.goodsCode = code;
+        one.warehouse = m_scope.warehouse;
+        one.from = m_scope.from;
+        one.to = to;
+        one.direction = 1;
+        return one.netted();
+    }
+
+    // Takes the product's receipts up to `to` from the newest. With `limit` 0 or above it stops, once
+    // that many were read and they came `DenseMonth` or more a month, where the next receipt is of an
+    // older month, and returns the first day of the month whose receipts were read last: the older
+    // ones are left to the sums. Nothing when the walk is done.
+    std::optional<QDate> walkLines(LayerWalk &walk, const QString &code, const QDate &to, int limit)
+    {
+        const auto monthsFrom = [](const QDate &older, const QDate &newer) {
+            return (newer.year() - older.year()) * 12 + newer.month() - older.month() + 1;
+        };
+        QSqlQuery &query = m_lines.run(StockMovements::newestFirst(m_db.dialect(), receipts(code, to)));
+        std::optional<QDate> olderThan;
+        QDate newest, last;
+        int read = 0;
+        while (walk.wantsMore() && query.next()) {
+            const QDate date = query.value(Adddate).toDate();
+            if (limit >= 0 && read >= limit && date.isValid() && last.isValid() && monthStart(date) < monthStart(last)
+                && read >= DenseMonth * monthsFrom(last, newest)) {
+                olderThan = monthStart(last);
+                break;
+            }
+            walk.take(query);
+            if (!newest.isValid())
+                newest = date;
+            last = date;
+            ++read;
+        }
+        Database::requireAllRowsRead(query);
+        query.finish();
+        return olderThan;
+    }
+
+    void takeOpening(LayerWalk &walk, const QString &code)
+    {
+        const std::optional<BoundSql> part = StockMovements::openingPart(m_db.dialect(), receipts(code, m_scope.to));
+        if (!part)
+            return;
+        QSqlQuery &query = m_opening.run({part->sql + QStringLiteral(" ORDER BY depotname DESC"), part->params, {}});
         while (walk.wantsMore() && query.next())
             walk.take(query);
         Database::requireAllRowsRead(query);
         query.finish();
-        if (walk.anyStock())
-            figures.insert(code, walk.figures());
+    }
+
+    // the date column of the movements (see StockMovements)
+    enum { Adddate = 2 };
+
+    const Database &m_db;
+    const MovementScope &m_scope;
+    Reused m_lines, m_months, m_opening;
+    const bool m_byMonth;
+};
+
+// The remaining layers of `codes`, product after product.
+QHash<QString, StockFigures> remainingLayers(const Database &db, const MovementScope &scope, const QStringList &codes,
+                                             const QHash<QString, StockFigures> &onHand)
+{
+    LayerReader reader(db, scope);
+    QHash<QString, StockFigures> figures;
+    for (const QString &code : codes) {
+        const StockFigures left = reader.remaining(code, onHand.value(code));
+        if (left.number > Epsilon || left.weight > Epsilon)
+            figures.insert(code, left);
     }
     return figures;
 }

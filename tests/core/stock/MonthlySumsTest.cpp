@@ -229,27 +229,31 @@ TEST_F(MonthlySumsTest, CheckListsEveryDifferingMonthAndRebuildMendsIt)
     EXPECT_TRUE(MonthlySums::check(db()).isEmpty());
 }
 
-// A database of an older program has lines but no sums: the upgrade sums them, and from then on
-// the triggers keep them.
+// A database of an older program has lines but no sums, or sums without the receipt layers: the
+// upgrade sums them, and from then on the triggers keep them.
 TEST(MonthlySumsUpgrade, OlderDatabaseGetsItsLinesSummed)
 {
     KESVAR_SKIP_WITHOUT_ENGINE();
-    test::TestDatabase testDb;
-    {
-        auto old = testDb.connectOnly();
-        SchemaBuilder(*old).createAt(6);
-        old->exec("INSERT INTO T_BillDetail (BillCode, GoodsCode, Number, weight, cbprice, Cjtype, AddDate, sign,"
-                  " DepotName, ToDepot) VALUES ('CR-1', 'G1', 3, 1.5, 10, '数量', ?, 1, '一号库', NULL),"
-                  " ('DB-1', 'G1', 2, 1, 10, '数量', ?, -1, '一号库', '二号库'), ('CR-2', 'G1', 1, 0.5, 12, '数量', ?, 1,"
-                  " '一号库', NULL)", {QDate(2024, 5, 6), QDate(2024, 5, 20), QDate(2024, 6, 1)});
+    for (const int version : {6, 12}) {
+        test::TestDatabase testDb;
+        {
+            auto old = testDb.connectOnly();
+            SchemaBuilder(*old).createAt(version);
+            old->exec("INSERT INTO T_BillDetail (BillCode, GoodsCode, Number, weight, cbprice, Cjtype, AddDate, sign,"
+                      " DepotName, ToDepot) VALUES ('CR-1', 'G1', 3, 1.5, 10, '数量', ?, 1, '一号库', NULL),"
+                      " ('DB-1', 'G1', 2, 1, 10, '数量', ?, -1, '一号库', '二号库'), ('CR-2', 'G1', 1, 0.5, 12, '数量', ?, 1,"
+                      " '一号库', NULL)", {QDate(2024, 5, 6), QDate(2024, 5, 20), QDate(2024, 6, 1)});
+        }
+        auto upgraded = testDb.open();
+        EXPECT_TRUE(MonthlySums::check(*upgraded).isEmpty()) << version;
+        const RowSet may = upgraded->select("SELECT DepotName, Moves, NetMoves, Number, Value, InNumber, OutNumber,"
+                                            " LayerNumber, LayerValue, NetLayerNumber FROM T_StockMonth"
+                                            " WHERE Month = ? ORDER BY DepotName", {QDate(2024, 5, 1)});
+        ASSERT_EQ(may.rowCount(), 2) << version;
+        EXPECT_EQ(may.row(0), QVariantList({"一号库", 2, 1, 1.0, 10.0, 3.0, -2.0, 3.0, 30.0, 3.0})) << version;
+        EXPECT_EQ(may.row(1), QVariantList({"二号库", 1, 0, 2.0, 20.0, 2.0, 0.0, 2.0, 20.0, 0.0})) << version;
+        upgraded->exec("UPDATE T_BillDetail SET Number = 5 WHERE BillCode = 'CR-2'");
+        EXPECT_DOUBLE_EQ(upgraded->scalar("SELECT LayerNumber FROM T_StockMonth WHERE Month = ?", {QDate(2024, 6, 1)}).toDouble(), 5)
+            << version;
     }
-    auto upgraded = testDb.open();
-    EXPECT_TRUE(MonthlySums::check(*upgraded).isEmpty());
-    const RowSet may = upgraded->select("SELECT DepotName, Moves, NetMoves, Number, Value, InNumber, OutNumber FROM T_StockMonth"
-                                        " WHERE Month = ? ORDER BY DepotName", {QDate(2024, 5, 1)});
-    ASSERT_EQ(may.rowCount(), 2);
-    EXPECT_EQ(may.row(0), QVariantList({"一号库", 2, 1, 1.0, 10.0, 3.0, -2.0}));
-    EXPECT_EQ(may.row(1), QVariantList({"二号库", 1, 0, 2.0, 20.0, 2.0, 0.0}));
-    upgraded->exec("UPDATE T_BillDetail SET Number = 5 WHERE BillCode = 'CR-2'");
-    EXPECT_DOUBLE_EQ(upgraded->scalar("SELECT Number FROM T_StockMonth WHERE Month = ?", {QDate(2024, 6, 1)}).toDouble(), 5);
 }

@@ -660,6 +660,48 @@ std::optional<PlainStock> plainFifo(QList<PlainMovement> movements)
     return s;
 }
 
+
+// The stock query, both methods, as of each date over all warehouses (the empty name) and single
+// ones, equals the plain computation from the lines.
+void expectAsPlainComputation(Database &db, const QList<QDate> &dates, const QStringList &depots)
+{
+    StockFilter f;
+    for (const QDate &date : dates) {
+        for (const QString &depot : depots) {
+            f.date = date;
+            f.warehouse = depot;
+            const QMap<QString, QList<PlainMovement>> movements = plainMovements(db, depot, date);
+            for (const CostMethod method : {CostMethod::MovingAverage, CostMethod::Fifo}) {
+                QMap<QString, PlainStock> expected;
+                for (auto it = movements.cbegin(); it != movements.cend(); ++it) {
+                    if (method == CostMethod::MovingAverage)
+                        expected.insert(it.key(), plainAverage(*it));
+                    else if (const std::optional<PlainStock> s = plainFifo(*it))
+                        expected.insert(it.key(), *s);
+                }
+                const RowSet rows = StockReports(db, method).stockQuery(f);
+                const std::string where = depot.toStdString() + " " + date.toString(Qt::ISODate).toStdString()
+                    + (method == CostMethod::Fifo ? " FIFO" : " average");
+                ASSERT_EQ(rows.rowCount(), expected.size()) << where;
+                for (int r = 0; r < rows.rowCount(); ++r) {
+                    const QString code = rows.value(r, kQuery.Goodscode).toString();
+                    ASSERT_TRUE(expected.contains(code)) << where << " " << code.toStdString();
+                    const PlainStock &e = expected[code];
+                    const auto near = [&](const Column &column, double value) {
+                        EXPECT_NEAR(rows.value(r, column).toDouble(), value, 1e-6 * std::max(1.0, std::abs(value)))
+                            << where << " " << code.toStdString() << " " << column.key().toStdString();
+                    };
+                    near(kQuery.depotnum, e.number);
+                    near(kQuery.depotweight, e.weight);
+                    near(kQuery.depotmoney, e.value);
+                    near(kQuery.avgprice, std::abs(e.weight) > 1e-9 ? e.value / e.weight
+                                                              : (std::abs(e.number) > 1e-9 ? e.value / e.number : 0));
+                    near(kQuery.avgnumprice, std::abs(e.number) > 1e-9 ? e.value / e.number : 0);
+                }
+            }
+        }
+    }
+}
 } // namespace
 
 // A company generated at random (fixed seed): mixed pricing bases, per-piece lines of products
@@ -702,7 +744,7 @@ TEST_F(StockTest, StockQueryEqualsAPlainComputationFromTheLines)
                             BillTypes::OtherIssue};
     QDate day(2026, 1, 5);
     for (int b = 0; b < 60; ++b) {
-        day = day.addDays(pick(3));
+        day = day.addDays(pick(6)); // months apart: whole months, the days of one and the lines of another
         const QString type = types.at(pick(int(types.size())));
         const int from = pick(3);
         QList<BillLine> lines;
@@ -719,39 +761,39 @@ TEST_F(StockTest, StockQueryEqualsAPlainComputationFromTheLines)
              type == BillTypes::Transfer ? depots.at((from + 1 + pick(2)) % 3) : QStringLiteral("华东钢贸"));
     }
 
-    for (const QDate &date : {QDate(2026, 2, 1), day}) {
-        for (const QString &depot : {QString(), depots.at(0), depots.at(1)}) {
-            StockFilter f = asOf(date);
-            f.warehouse = depot;
-            const QMap<QString, QList<PlainMovement>> movements = plainMovements(db(), depot, date);
-            for (const CostMethod method : {CostMethod::MovingAverage, CostMethod::Fifo}) {
-                QMap<QString, PlainStock> expected;
-                for (auto it = movements.cbegin(); it != movements.cend(); ++it) {
-                    if (method == CostMethod::MovingAverage)
-                        expected.insert(it.key(), plainAverage(*it));
-                    else if (const std::optional<PlainStock> s = plainFifo(*it))
-                        expected.insert(it.key(), *s);
-                }
-                const RowSet rows = reports(method).stockQuery(f);
-                const std::string where = depot.toStdString() + " " + date.toString(Qt::ISODate).toStdString()
-                    + (method == CostMethod::Fifo ? " FIFO" : " average");
-                ASSERT_EQ(rows.rowCount(), expected.size()) << where;
-                for (int r = 0; r < rows.rowCount(); ++r) {
-                    const QString code = rows.value(r, kQuery.Goodscode).toString();
-                    ASSERT_TRUE(expected.contains(code)) << where << " " << code.toStdString();
-                    const PlainStock &e = expected[code];
-                    const auto near = [&](const Column &column, double value) {
-                        EXPECT_NEAR(rows.value(r, column).toDouble(), value, 1e-6 * std::max(1.0, std::abs(value)))
-                            << where << " " << code.toStdString() << " " << column.key().toStdString();
-                    };
-                    near(kQuery.depotnum, e.number);
-                    near(kQuery.depotweight, e.weight);
-                    near(kQuery.depotmoney, e.value);
-                    near(kQuery.avgprice, std::abs(e.weight) > 1e-9 ? e.value / e.weight
-                                                              : (std::abs(e.number) > 1e-9 ? e.value / e.number : 0));
-                    near(kQuery.avgnumprice, std::abs(e.number) > 1e-9 ? e.value / e.number : 0);
-                }
-            }
+    expectAsPlainComputation(db(), {QDate(2026, 2, 1), QDate(2026, 3, 31), QDate(2026, 4, 15), day},
+                             {QString(), depots.at(0), depots.at(1)});
+}
+
+// Scores of receipts a month: the stock on hand spans whole months, which the costing takes from the
+// monthly sums, besides the month only partly on hand and the days of the last one, read from the lines.
+TEST_F(StockTest, FifoOverMonthsOfManyReceiptsEqualsThePlainComputation)
+{
+    const QStringList depots{"1号库", "2号库"};
+    for (const QString &depot : depots)
+        Warehouses(db()).add(depot);
+    std::mt19937 random(20261214);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const QString code = QStringLiteral("LW-18");
+    openingStock(code, depots.at(0), 40, 20, 3500, BillLine::ByWeight);
+    const QDate first(2026, 1, 2);
+    QDate day = first;
+    for (int d = 0; d < 90; ++d, day = day.addDays(1)) {
+        QList<BillLine> receipts;
+        for (int l = 0; l < 4; ++l) {
+            const double number = 5 + pick(16);
+            receipts << (pick(3) == 0 ? counted(code, number, 1800 + pick(200))
+                                      : weighed(code, number, number * (0.49 + pick(3) / 100.0), 3600 + pick(400)));
         }
+        bill(BillTypes::PurchaseReceipt, day, receipts, depots.at(pick(2)));
+        if (d % 3 == 2)
+            bill(BillTypes::SalesDelivery, day, {counted(code, 20 + pick(10), 2000, 1900), weighed(code, 20 + pick(10), 12, 4000, 3800)},
+                 depots.at(pick(2)));
+        if (d % 10 == 5)
+            bill(BillTypes::Transfer, day, {counted(code, 8, 1900)}, depots.at(0), depots.at(1));
+        if (d % 15 == 7)
+            bill(BillTypes::StockTake, day, {weighed(code, -3, -1.5, 3600)}, depots.at(1));
     }
+    expectAsPlainComputation(db(), {QDate(2026, 2, 28), QDate(2026, 3, 15), QDate(2026, 3, 31), day.addDays(-1)},
+                             {QString(), depots.at(0)});
 }
