@@ -5,8 +5,6 @@
 #include "core/data/Database.h"
 #include "core/data/SqlDialect.h"
 
-#include <cmath>
-
 namespace kesvar::PartnerMonthlySums {
 
 namespace {
@@ -14,17 +12,10 @@ namespace {
 // The month of bills and payments without a date: beyond every date bound, as they are.
 const QDate kUndated(9999, 12, 1);
 
-const QStringList kFigures{QStringLiteral("Entries"), QStringLiteral("Debit"), QStringLiteral("Credit")};
-const QString kColumns = QStringLiteral("CustName, Month, Entries, Debit, Credit");
-
-// Sums kept by adding and taking away differ from a fresh sum by rounding only.
-constexpr double kAbsoluteTolerance = 1e-6;
-constexpr double kRelativeTolerance = 1e-12;
-
-bool sameSum(double stored, double computed)
-{
-    return std::abs(stored - computed) <= kAbsoluteTolerance + kRelativeTolerance * std::abs(computed);
-}
+const CachedSums::Table kTable{QStringLiteral("T_PartnerMonth"), {QStringLiteral("CustName"), QStringLiteral("Month")},
+                               QStringLiteral("yyyy-MM"), {QStringLiteral("Entries")},
+                               {QStringLiteral("Debit"), QStringLiteral("Credit")}};
+const QString kColumns = (kTable.keys + kTable.figures()).join(QStringLiteral(", "));
 
 // Trigger bodies cannot bind values: the bill types and payment kinds go in as text constants.
 QString textConstant(QString text)
@@ -85,7 +76,7 @@ QStringList figuresOf(const QString &entries, const QString &effect, const QStri
 QString addTo(const QStringList &selected, const QString &fromWhere)
 {
     QStringList updates;
-    for (const QString &column : kFigures)
+    for (const QString &column : kTable.figures())
         updates << QStringLiteral("%1 = T_PartnerMonth.%1 + excluded.%1").arg(column);
     return QStringLiteral("INSERT INTO T_PartnerMonth (%1) SELECT %2 %3 ON CONFLICT (CustName, Month) DO UPDATE SET %4")
         .arg(kColumns, selected.join(QStringLiteral(", ")), fromWhere, updates.join(QStringLiteral(", ")));
@@ -227,15 +218,12 @@ void installUpkeep(Database &db)
     }
 }
 
-Suspension::Suspension(Database &db) : m_db(db)
+Suspension::Suspension(Database &db)
+    : CachedSums::Suspension(db, dropUpkeep, [](Database &resumed) {
+          rebuild(resumed);
+          installUpkeep(resumed);
+      })
 {
-    dropUpkeep(m_db);
-}
-
-void Suspension::resume()
-{
-    rebuild(m_db);
-    installUpkeep(m_db);
 }
 
 void rebuild(Database &db)
@@ -246,40 +234,9 @@ void rebuild(Database &db)
                    << db.scalar(QStringLiteral("SELECT COUNT(*) FROM T_PartnerMonth")).toLongLong() << "months";
 }
 
-RowSet check(const Database &db)
+RowSet check(Database &db)
 {
-    QStringList selected{QStringLiteral("COALESCE(s.CustName, e.CustName)"), QStringLiteral("COALESCE(s.Month, e.Month)"),
-                         QStringLiteral("s.CustName IS NULL"), QStringLiteral("e.CustName IS NULL")};
-    QStringList differs{QStringLiteral("s.CustName IS NULL"), QStringLiteral("e.CustName IS NULL"),
-                        QStringLiteral("s.Entries <> e.Entries")};
-    for (const QString &column : kFigures) {
-        selected << QStringLiteral("s.") + column << QStringLiteral("e.") + column;
-        if (column != QLatin1String("Entries"))
-            differs << QStringLiteral("ABS(s.%1 - e.%1) > %2 + %3 * ABS(e.%1)")
-                           .arg(column, QString::number(kAbsoluteTolerance), QString::number(kRelativeTolerance));
-    }
-    QSqlQuery query = db.read(QStringLiteral("SELECT %1 FROM T_PartnerMonth s FULL OUTER JOIN (%2) e"
-                                             " ON e.CustName = s.CustName AND e.Month = s.Month WHERE %3 ORDER BY 1, 2")
-                                  .arg(selected.join(QStringLiteral(", ")), entriesByMonth(db.dialect()),
-                                       differs.join(QStringLiteral(" OR "))));
-    RowSet differences = RowSet::withColumns({QStringLiteral("CustName"), QStringLiteral("Month"), QStringLiteral("figure"),
-                                              QStringLiteral("stored"), QStringLiteral("computed")});
-    while (query.next()) {
-        const QString month = query.value(1).toDate().toString(QStringLiteral("yyyy-MM"));
-        const bool notStored = query.value(2).toBool(), notComputed = query.value(3).toBool();
-        for (qsizetype i = 0; i < kFigures.size(); ++i) {
-            const QVariant stored = notStored ? QVariant() : query.value(int(4 + 2 * i));
-            const QVariant computed = notComputed ? QVariant() : query.value(int(5 + 2 * i));
-            if (!notStored && !notComputed && sameSum(stored.toDouble(), computed.toDouble()))
-                continue;
-            differences.appendRow({query.value(0), month, kFigures.at(i), stored, computed});
-        }
-    }
-    Database::requireAllRowsRead(query);
-    if (!differences.isEmpty())
-        qCWarning(lcData) << "monthly partner sums differ from the bills and payments in" << differences.rowCount()
-                          << "figures";
-    return differences;
+    return CachedSums::Comparison(db, kTable, entriesByMonth(db.dialect())).differences(QStringLiteral("computed"));
 }
 
 AsOf splitAt(const QDate &asOf)

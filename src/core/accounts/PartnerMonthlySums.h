@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/CachedSums.h"
 #include "core/data/RowSet.h"
 
 #include <QDate>
@@ -24,25 +25,19 @@ namespace PartnerMonthlySums {
 // The triggers that keep the sums, created anew (schema creation and upgrade, after a bulk load).
 void installUpkeep(Database &db);
 
-// Bulk work on bills or payments: the triggers are dropped for its transaction, and resume() sums
-// everything again and puts them back before the caller commits. Left without resume(), the
-// rollback of the transaction restores the triggers.
-class Suspension
+// Bulk work on bills or payments without the triggers (see CachedSums::Suspension).
+class Suspension : public CachedSums::Suspension
 {
 public:
     explicit Suspension(Database &db);
-    void resume();
-
-private:
-    Database &m_db;
 };
 
 // Every month summed again from the bills and payments.
 void rebuild(Database &db);
 
 // The stored months that differ from the bills and payments, one row per month and figure
-// (CustName, Month, figure, stored, entries); a month missing on one side shows empty figures there.
-RowSet check(const Database &db);
+// (CustName, Month, figure, stored, computed); a month missing on one side shows empty figures there.
+RowSet check(Database &db);
 
 // A balance as of a day cut into the whole months read from the sums and the days read from the
 // bills and payments themselves.

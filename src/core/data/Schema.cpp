@@ -118,8 +118,19 @@ std::vector<TableDef> buildTables()
     // few rows per partner. Entries counts the lines and payments summed into the month.
     t.push_back({"T_PartnerMonth", {
         text("CustName", 200), date("Month"), integer("Entries"), dbl("Debit"), dbl("Credit")}, 13});
+    // The monthly movement sums added up per year (the same keys and figures, the layers apart), so
+    // that stock up to a date reads ten years from ten rows per product and warehouse; kept by the
+    // same triggers as the months.
+    t.push_back({"T_StockYear", {
+        text("GoodsCode"), text("DepotName", 200), date("Year"), integer("Moves"), integer("NetMoves"),
+        integer("InMoves"), integer("OutMoves"), dbl("Number"), dbl("Weight"), dbl("Value"), dbl("Priced"),
+        dbl("InNumber"), dbl("InWeight"), dbl("InValue"), dbl("OutNumber"), dbl("OutWeight"), dbl("OutValue")}, 15});
     return t;
 }
+
+// The movement sums' figures that the stock reports add up, as index columns.
+const QString kReportedStockSums = QStringLiteral("Moves, NetMoves, InMoves, OutMoves, Number, Weight, Value, InNumber,"
+                                                  " InWeight, InValue, OutNumber, OutWeight, OutValue");
 
 std::vector<IndexDef> buildIndexes()
 {
@@ -173,6 +184,12 @@ std::vector<IndexDef> buildIndexes()
         // last days (the current month's balances, the ageing's three months) by date.
         {"UX_PartnerMonth_Key", "T_PartnerMonth", "CustName, Month", true, 13},
         {"IX_Payment_AddDate", "T_Payment", "AddDate", false, 13},
+        // One row per product, warehouse and year, added to by this key like the months.
+        {"UX_StockYear_Key", "T_StockYear", "GoodsCode, DepotName, Year", true, 15},
+        // The figures the stock reports sum, read without the rows: every product's years, and the
+        // months of a period for all products (a month's rows lie spread over the whole table).
+        {"IX_StockYear_Figures", "T_StockYear", "GoodsCode, DepotName, Year, " + kReportedStockSums, false, 15},
+        {"IX_StockMonth_Period", "T_StockMonth", "Month, GoodsCode, DepotName, " + kReportedStockSums, false, 15},
     };
 }
 

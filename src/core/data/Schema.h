@@ -52,7 +52,7 @@ namespace Schema {
 // lines indexed by bill with the figures the business statistics sum. Version 13: monthly sums per
 // partner kept by triggers on bills, bill lines and payments; payments indexed by date. Version 14:
 // the monthly sums hold the receipts as first in, first out layers, indexed by product and month.
-constexpr int CurrentVersion = 14;
+constexpr int CurrentVersion = 15;
 
 const std::vector<TableDef> &tables();
 const std::vector<IndexDef> &indexes();

@@ -111,15 +111,18 @@ void SchemaBuilder::setVersion(int version)
 
 namespace {
 
-// The version that last changed the monthly movement sums: a database from it on has this program's
+// The version that last changed the movement sums (months and years): a database from it on has this program's
 // triggers keep them; an older one gets them summed and kept afresh on its upgrade (the triggers
 // write every figure this program knows).
 int monthlySumsVersion()
 {
-    const TableDef *sums = Schema::table(QStringLiteral("T_StockMonth"));
-    int version = sums->since;
-    for (const ColumnDef &column : sums->columns)
-        version = std::max(version, column.since);
+    int version = 0;
+    for (const char *name : {"T_StockMonth", "T_StockYear"}) {
+        const TableDef *sums = Schema::table(QLatin1String(name));
+        version = std::max(version, sums->since);
+        for (const ColumnDef &column : sums->columns)
+            version = std::max(version, column.since);
+    }
     return version;
 }
 

@@ -43,6 +43,12 @@ QString SqlDialect::monthStart(const QString &date) const
                       : QStringLiteral("CAST(date_trunc('month', %1) AS DATE)").arg(date);
 }
 
+QString SqlDialect::yearStart(const QString &date) const
+{
+    return isSqlite() ? QStringLiteral("(substr(%1, 1, 5) || '01-01')").arg(date)
+                      : QStringLiteral("CAST(date_trunc('year', %1) AS DATE)").arg(date);
+}
+
 QString SqlDialect::likeOperator() const
 {
     return isSqlite() ? QStringLiteral("LIKE") : QStringLiteral("ILIKE");

@@ -38,6 +38,8 @@ public:
     QString dateLiteral(const QDate &date) const;
     // The first day of the month of the date expression `date` (NULL stays NULL).
     QString monthStart(const QString &date) const;
+    // The first day of the year of the date expression `date` (NULL stays NULL).
+    QString yearStart(const QString &date) const;
 
     // PostgreSQL only: a one-column table `code` of the texts bound as one value made by
     // textList(), so that one statement can take a list of any length.

@@ -1,45 +1,56 @@
 #include "core/stock/MonthlySums.h"
 
 #include "core/app/LogCategories.h"
+#include "core/data/CachedSums.h"
 #include "core/data/Database.h"
 #include "core/data/SqlDialect.h"
 
-#include <cmath>
 
 namespace kesvar::MonthlySums {
 
 namespace {
 
-// The month of lines without a date: beyond every date bound, as such lines are.
-const QDate kUndated(9999, 12, 1);
-
-const QStringList kKeyColumns{QStringLiteral("GoodsCode"), QStringLiteral("DepotName"), QStringLiteral("Month")};
-// Counts of movements first, then the money and quantity sums.
 const QStringList kCountColumns{QStringLiteral("Moves"), QStringLiteral("NetMoves"), QStringLiteral("InMoves"),
                                 QStringLiteral("OutMoves")};
+// The figures the reports sum, then the layers, which only the months keep.
 const QStringList kSumColumns{QStringLiteral("Number"),   QStringLiteral("Weight"),    QStringLiteral("Value"),
                               QStringLiteral("Priced"),   QStringLiteral("InNumber"),  QStringLiteral("InWeight"),
                               QStringLiteral("InValue"),  QStringLiteral("OutNumber"), QStringLiteral("OutWeight"),
                               QStringLiteral("OutValue"), QStringLiteral("LayerNumber"), QStringLiteral("LayerWeight"),
                               QStringLiteral("LayerValue"), QStringLiteral("NetLayerNumber"),
                               QStringLiteral("NetLayerWeight"), QStringLiteral("NetLayerValue")};
+constexpr qsizetype kReportedSums = 10;
 
-QStringList figureColumns() { return kCountColumns + kSumColumns; }
-
-// Sums kept by adding and taking away differ from a fresh sum by rounding only: far below a cent
-// of a month's figures.
-constexpr double kAbsoluteTolerance = 1e-6;
-constexpr double kRelativeTolerance = 1e-12;
-
-bool sameSum(double stored, double computed)
+// A level of the sums: the months, and the years they add up to.
+struct Level
 {
-    return std::abs(stored - computed) <= kAbsoluteTolerance + kRelativeTolerance * std::abs(computed);
-}
+    CachedSums::Table table;
+    QDate undated; // the period of lines without a date: beyond every date bound, as such lines are
+    bool years;
+    QString productIndex; // what the reports read one product's sums through
+    QString periodIndex;  // and all products' sums of some periods
 
-// What one side of the line `row` (a table alias, NEW or OLD) adds to its month: the three keys,
-// then the figures in the order of figureColumns(). The stored side moves by the line's sign in its
+    QString period() const { return table.keys.last(); }
+    QString periodOf(const SqlDialect &dialect, const QString &date) const
+    {
+        return years ? dialect.yearStart(date) : dialect.monthStart(date);
+    }
+};
+
+const Level kMonths{{QStringLiteral("T_StockMonth"),
+                     {QStringLiteral("GoodsCode"), QStringLiteral("DepotName"), QStringLiteral("Month")},
+                     QStringLiteral("yyyy-MM"), kCountColumns, kSumColumns},
+                    QDate(9999, 12, 1), false, QStringLiteral("UX_StockMonth_Key"), QStringLiteral("IX_StockMonth_Period")};
+const Level kYears{{QStringLiteral("T_StockYear"),
+                    {QStringLiteral("GoodsCode"), QStringLiteral("DepotName"), QStringLiteral("Year")},
+                    QStringLiteral("yyyy"), kCountColumns, kSumColumns.first(kReportedSums)},
+                   QDate(9999, 1, 1), true, QStringLiteral("IX_StockYear_Figures"), QStringLiteral("IX_StockYear_Figures")};
+const Level *const kLevels[] = {&kMonths, &kYears};
+
+// What one side of the line `row` (a table alias, NEW or OLD) adds to its month or year: the three
+// keys, then the level's figures in their order. The stored side moves by the line's sign in its
 // bill's warehouse; the receiving side of a transfer is a receipt into the other warehouse.
-QStringList contribution(const SqlDialect &dialect, const QString &row, bool receiving)
+QStringList contribution(const SqlDialect &dialect, const QString &row, bool receiving, const Level &level)
 {
     const QString sign = receiving ? QStringLiteral("1") : row + QStringLiteral(".sign");
     const QString q = QStringLiteral("(CASE WHEN %1.Cjtype = '数量' THEN %1.Number ELSE %1.weight END)").arg(row);
@@ -61,14 +72,16 @@ QStringList contribution(const SqlDialect &dialect, const QString &row, bool rec
     const auto net = [&](const QString &x) {
         return receiving ? QStringLiteral("0") : QStringLiteral("(CASE WHEN %1.ToDepot IS NULL THEN %2 ELSE 0 END)").arg(row, x);
     };
-    return {QStringLiteral("COALESCE(%1.GoodsCode, '')").arg(row),
-            QStringLiteral("COALESCE(%1.%2, '')").arg(row, receiving ? QStringLiteral("ToDepot") : QStringLiteral("DepotName")),
-            QStringLiteral("COALESCE(%1, %2)").arg(dialect.monthStart(row + QStringLiteral(".AddDate")),
-                                                   dialect.dateLiteral(kUndated)),
-            one,
-            receiving ? QStringLiteral("0") : QStringLiteral("(CASE WHEN %1.ToDepot IS NULL THEN 1 ELSE 0 END)").arg(row),
-            in(one), out(one), n, w, v, p, in(n), in(w), in(v), out(n), out(w), out(v),
-            ln, lw, lv, net(ln), net(lw), net(lv)};
+    const QStringList all{QStringLiteral("COALESCE(%1.GoodsCode, '')").arg(row),
+                          QStringLiteral("COALESCE(%1.%2, '')").arg(row, receiving ? QStringLiteral("ToDepot") : QStringLiteral("DepotName")),
+                          QStringLiteral("COALESCE(%1, %2)").arg(level.periodOf(dialect, row + QStringLiteral(".AddDate")),
+                                                                 dialect.dateLiteral(level.undated)),
+                          one,
+                          receiving ? QStringLiteral("0") : QStringLiteral("(CASE WHEN %1.ToDepot IS NULL THEN 1 ELSE 0 END)").arg(row),
+                          in(one), out(one), n, w, v, p, in(n), in(w), in(v), out(n), out(w), out(v),
+                          ln, lw, lv, net(ln), net(lw), net(lv)};
+    // The years keep a leading part of the months' figures.
+    return all.first(level.table.keys.size() + level.table.figures().size());
 }
 
 QString sideCondition(const QString &row, bool receiving)
@@ -76,32 +89,35 @@ QString sideCondition(const QString &row, bool receiving)
     return receiving ? row + QStringLiteral(".ToDepot IS NOT NULL") : QStringLiteral("1 = 1");
 }
 
-// Adds (factor 1) or takes away (factor -1) one side of `row` from its month.
-QString addSide(const SqlDialect &dialect, const QString &row, bool receiving, int factor)
+// Adds (factor 1) or takes away (factor -1) one side of `row` from its month or year.
+QString addSide(const SqlDialect &dialect, const QString &row, bool receiving, int factor, const Level &level)
 {
-    const QStringList values = contribution(dialect, row, receiving);
-    QStringList selected = values.first(3);
-    for (qsizetype i = 3; i < values.size(); ++i)
+    const QStringList &keys = level.table.keys;
+    const QStringList values = contribution(dialect, row, receiving, level);
+    QStringList selected = values.first(keys.size());
+    for (qsizetype i = keys.size(); i < values.size(); ++i)
         selected << (factor < 0 ? QStringLiteral("-") + values.at(i) : values.at(i));
     QStringList updates;
-    for (const QString &column : figureColumns())
-        updates << QStringLiteral("%1 = T_StockMonth.%1 + excluded.%1").arg(column);
-    return QStringLiteral("INSERT INTO T_StockMonth (%1) SELECT %2 WHERE %3 ON CONFLICT (%4) DO UPDATE SET %5")
-        .arg((kKeyColumns + figureColumns()).join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")),
-             sideCondition(row, receiving), kKeyColumns.join(QStringLiteral(", ")), updates.join(QStringLiteral(", ")));
+    for (const QString &column : level.table.figures())
+        updates << QStringLiteral("%1 = %2.%1 + excluded.%1").arg(column, level.table.name);
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE %4 ON CONFLICT (%5) DO UPDATE SET %6")
+        .arg(level.table.name, (keys + level.table.figures()).join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")),
+             sideCondition(row, receiving), keys.join(QStringLiteral(", ")), updates.join(QStringLiteral(", ")));
 }
 
-// A month left without movements goes, so that an emptied month reads as one that never moved.
-QString dropEmpty(const SqlDialect &dialect, const QString &row, bool receiving)
+// A month or year left without movements goes, so that it reads as one that never moved.
+QString dropEmpty(const SqlDialect &dialect, const QString &row, bool receiving, const Level &level)
 {
-    const QStringList keys = contribution(dialect, row, receiving).first(3);
-    return QStringLiteral("DELETE FROM T_StockMonth WHERE GoodsCode = %1 AND DepotName = %2 AND Month = %3 AND Moves <= 0")
-        .arg(keys.at(0), keys.at(1), keys.at(2));
+    const QStringList values = contribution(dialect, row, receiving, level);
+    const QStringList &keys = level.table.keys;
+    return QStringLiteral("DELETE FROM %1 WHERE %2 = %3 AND %4 = %5 AND %6 = %7 AND Moves <= 0")
+        .arg(level.table.name, keys.at(0), values.at(0), keys.at(1), values.at(1), keys.at(2), values.at(2));
 }
 
 // The line columns whose change moves a line's figures to another month or changes them.
 const QString kWatchedColumns = QStringLiteral("GoodsCode, Number, weight, cbprice, Cjtype, AddDate, sign, DepotName, ToDepot");
 
+// Both levels are kept by the same triggers on the lines.
 void dropUpkeep(Database &db)
 {
     if (db.dialect().isSqlite()) {
@@ -115,10 +131,11 @@ void dropUpkeep(Database &db)
 // The months of every line, summed afresh: key and figure columns named as in T_StockMonth.
 QString linesByMonth(const SqlDialect &dialect)
 {
+    const QStringList &keys = kMonths.table.keys;
     QStringList sides;
     for (const bool receiving : {false, true}) {
-        const QStringList values = contribution(dialect, QStringLiteral("d"), receiving);
-        const QStringList names = kKeyColumns + figureColumns();
+        const QStringList values = contribution(dialect, QStringLiteral("d"), receiving, kMonths);
+        const QStringList names = keys + kMonths.table.figures();
         QStringList selected;
         for (qsizetype i = 0; i < values.size(); ++i)
             selected << values.at(i) + QStringLiteral(" AS ") + names.at(i);
@@ -126,18 +143,30 @@ QString linesByMonth(const SqlDialect &dialect)
                      .arg(selected.join(QStringLiteral(", ")), sideCondition(QStringLiteral("d"), receiving));
     }
     QStringList sums;
-    for (const QString &column : figureColumns())
+    for (const QString &column : kMonths.table.figures())
         sums << QStringLiteral("SUM(%1) AS %1").arg(column);
     return QStringLiteral("SELECT %1, %2 FROM (%3) x GROUP BY %1")
-        .arg(kKeyColumns.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")),
-             sides.join(QStringLiteral(" UNION ALL ")));
+        .arg(keys.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), sides.join(QStringLiteral(" UNION ALL ")));
 }
+
+// The years of the months in `months` (a table with T_StockMonth's columns), named as in T_StockYear.
+QString yearsOf(const SqlDialect &dialect, const QString &months)
+{
+    const QString year = dialect.yearStart(QStringLiteral("Month"));
+    QStringList sums;
+    for (const QString &column : kYears.table.figures())
+        sums << QStringLiteral("SUM(%1) AS %1").arg(column);
+    return QStringLiteral("SELECT GoodsCode, DepotName, %1 AS Year, %2 FROM %3 GROUP BY GoodsCode, DepotName, %1")
+        .arg(year, sums.join(QStringLiteral(", ")), months);
+}
+
+
 
 } // namespace
 
 QDate undatedMonth()
 {
-    return kUndated;
+    return kMonths.undated;
 }
 
 void installUpkeep(Database &db)
@@ -145,9 +174,14 @@ void installUpkeep(Database &db)
     const SqlDialect &d = db.dialect();
     dropUpkeep(db);
     const QString oldLine = QStringLiteral("OLD"), newLine = QStringLiteral("NEW");
-    const QStringList takeOld{addSide(d, oldLine, false, -1), addSide(d, oldLine, true, -1)};
-    const QStringList addNew{addSide(d, newLine, false, 1), addSide(d, newLine, true, 1)};
-    const QStringList dropOld{dropEmpty(d, oldLine, false), dropEmpty(d, oldLine, true)};
+    QStringList takeOld, addNew, dropOld;
+    for (const Level *level : kLevels) {
+        for (const bool receiving : {false, true}) {
+            takeOld << addSide(d, oldLine, receiving, -1, *level);
+            addNew << addSide(d, newLine, receiving, 1, *level);
+            dropOld << dropEmpty(d, oldLine, receiving, *level);
+        }
+    }
     const auto body = [](const QStringList &statements) { return statements.join(QStringLiteral("; ")) + QLatin1Char(';'); };
     if (d.isSqlite()) {
         db.exec(QStringLiteral("CREATE TRIGGER TR_StockMonth_Insert AFTER INSERT ON T_BillDetail BEGIN %1 END")
@@ -170,63 +204,36 @@ void installUpkeep(Database &db)
                            " FOR EACH ROW EXECUTE FUNCTION kesvar_stock_month_upkeep()").arg(kWatchedColumns));
 }
 
-Suspension::Suspension(Database &db) : m_db(db)
+Suspension::Suspension(Database &db)
+    : CachedSums::Suspension(db, dropUpkeep, [](Database &resumed) {
+          rebuild(resumed);
+          installUpkeep(resumed);
+      })
 {
-    dropUpkeep(m_db);
-}
-
-void Suspension::resume()
-{
-    rebuild(m_db);
-    installUpkeep(m_db);
 }
 
 void rebuild(Database &db)
 {
     db.exec(QStringLiteral("DELETE FROM T_StockMonth"));
-    db.exec(QStringLiteral("INSERT INTO T_StockMonth (%1, %2) %3")
-                .arg(kKeyColumns.join(QStringLiteral(", ")), figureColumns().join(QStringLiteral(", ")),
-                     linesByMonth(db.dialect())));
+    db.exec(QStringLiteral("INSERT INTO T_StockMonth (%1) %2")
+                .arg((kMonths.table.keys + kMonths.table.figures()).join(QStringLiteral(", ")), linesByMonth(db.dialect())));
+    db.exec(QStringLiteral("DELETE FROM T_StockYear"));
+    db.exec(QStringLiteral("INSERT INTO T_StockYear (%1) %2")
+                .arg((kYears.table.keys + kYears.table.figures()).join(QStringLiteral(", ")),
+                     yearsOf(db.dialect(), kMonths.table.name)));
     qCInfo(lcData) << "monthly movement sums rebuilt:" << db.scalar(QStringLiteral("SELECT COUNT(*) FROM T_StockMonth")).toLongLong()
                    << "months";
 }
 
-RowSet check(const Database &db)
+RowSet check(Database &db)
 {
-    const QStringList figures = figureColumns();
-    QStringList selected{QStringLiteral("COALESCE(s.GoodsCode, l.GoodsCode)"), QStringLiteral("COALESCE(s.DepotName, l.DepotName)"),
-                         QStringLiteral("COALESCE(s.Month, l.Month)"), QStringLiteral("s.GoodsCode IS NULL"),
-                         QStringLiteral("l.GoodsCode IS NULL")};
-    QStringList differs{QStringLiteral("s.GoodsCode IS NULL"), QStringLiteral("l.GoodsCode IS NULL")};
-    for (const QString &column : figures) {
-        selected << QStringLiteral("s.") + column << QStringLiteral("l.") + column;
-        differs << (kCountColumns.contains(column)
-                        ? QStringLiteral("s.%1 <> l.%1").arg(column)
-                        : QStringLiteral("ABS(s.%1 - l.%1) > %2 + %3 * ABS(l.%1)")
-                              .arg(column, QString::number(kAbsoluteTolerance), QString::number(kRelativeTolerance)));
-    }
-    QSqlQuery query = db.read(QStringLiteral("SELECT %1 FROM T_StockMonth s FULL OUTER JOIN (%2) l ON l.GoodsCode = s.GoodsCode"
-                                             " AND l.DepotName = s.DepotName AND l.Month = s.Month WHERE %3"
-                                             " ORDER BY 1, 2, 3")
-                                  .arg(selected.join(QStringLiteral(", ")), linesByMonth(db.dialect()),
-                                       differs.join(QStringLiteral(" OR "))));
-    RowSet differences = RowSet::withColumns({QStringLiteral("GoodsCode"), QStringLiteral("DepotName"),
-                                              QStringLiteral("Month"), QStringLiteral("figure"),
-                                              QStringLiteral("stored"), QStringLiteral("lines")});
-    while (query.next()) {
-        const QString month = query.value(2).toDate().toString(QStringLiteral("yyyy-MM"));
-        const bool notStored = query.value(3).toBool(), notInLines = query.value(4).toBool();
-        for (qsizetype i = 0; i < figures.size(); ++i) {
-            const QVariant stored = notStored ? QVariant() : query.value(int(5 + 2 * i));
-            const QVariant lines = notInLines ? QVariant() : query.value(int(6 + 2 * i));
-            if (!notStored && !notInLines && sameSum(stored.toDouble(), lines.toDouble()))
-                continue;
-            differences.appendRow({query.value(0), query.value(1), month, figures.at(i), stored, lines});
-        }
-    }
-    Database::requireAllRowsRead(query);
-    if (!differences.isEmpty())
-        qCWarning(lcData) << "monthly movement sums differ from the lines in" << differences.rowCount() << "figures";
+    const CachedSums::Comparison months(db, kMonths.table, linesByMonth(db.dialect()));
+    const CachedSums::Comparison years(db, kYears.table, yearsOf(db.dialect(), months.computedTable()));
+    const QString computed = QStringLiteral("lines");
+    RowSet differences = months.differences(computed);
+    const RowSet yearDifferences = years.differences(computed);
+    for (int r = 0; r < yearDifferences.rowCount(); ++r)
+        differences.appendRow(yearDifferences.row(r));
     return differences;
 }
 
@@ -263,7 +270,10 @@ Split splitOf(const QDate &from, const QDate &to)
     return split;
 }
 
-BoundSql wholeMonths(const SqlDialect &dialect, const MovementScope &scope, const QStringList &keys, const Split &split)
+// The sums of one level over its periods from `from` up to before `before` (invalid: open), per
+// `keys`; `sign` -1 gives them taken away.
+BoundSql periodSums(const SqlDialect &dialect, const MovementScope &scope, const QStringList &keys, const Level &level,
+                    const QDate &from, const QDate &before, int sign = 1)
 {
     static const QHash<int, QStringList> columnsByDirection{
         {0, {QStringLiteral("Number"), QStringLiteral("Weight"), QStringLiteral("Value")}},
@@ -275,15 +285,17 @@ BoundSql wholeMonths(const SqlDialect &dialect, const MovementScope &scope, cons
                           : direction < 0 ? QStringLiteral("OutMoves")
                           : scope.withoutTransfers ? QStringLiteral("NetMoves")
                                                    : QStringLiteral("Moves");
+    const QString period = QStringLiteral("c.") + level.period();
     BoundSql cells;
     QStringList where;
-    if (split.monthsFrom.isValid()) {
-        where << QStringLiteral("c.Month >= ?") << QStringLiteral("c.Month < ?");
-        cells.params << split.monthsFrom << kUndated;
+    if (from.isValid()) {
+        // Lines without a date are after no start.
+        where << period + QStringLiteral(" >= ?") << period + QStringLiteral(" < ?");
+        cells.params << from << level.undated;
     }
-    if (split.monthsBefore.isValid()) {
-        where << QStringLiteral("c.Month < ?");
-        cells.params << split.monthsBefore;
+    if (before.isValid()) {
+        where << period + QStringLiteral(" < ?");
+        cells.params << before;
     }
     if (!scope.warehouse.isEmpty()) {
         where << QStringLiteral("LOWER(c.DepotName) = LOWER(?)");
@@ -297,15 +309,43 @@ BoundSql wholeMonths(const SqlDialect &dialect, const MovementScope &scope, cons
         selected << column + QStringLiteral(" AS ") + key;
         grouped << column;
     }
-    // Through the key, in the order the table is written in: the layers' index also starts with the
-    // product, but reading the sums through it would seek each row apart.
-    cells.sql = QStringLiteral("SELECT %1, SUM(c.%2) AS n, SUM(c.%3) AS w, SUM(c.%4) AS v, SUM(c.%5) AS moves"
-                               " FROM T_StockMonth c%6%7 GROUP BY %8")
-                    .arg(selected.join(QStringLiteral(", ")), columns.at(0), columns.at(1), columns.at(2), moves,
-                         dialect.indexedBy(QStringLiteral("UX_StockMonth_Key")),
+    // SQLite's planner, left to itself, reads the months through their layers' index and seeks each
+    // row apart.
+    const bool oneProduct = !scope.goodsCode.isEmpty() || !scope.goodsCodeOf.isEmpty();
+    const QString minus = sign < 0 ? QStringLiteral("-") : QString();
+    cells.sql = QStringLiteral("SELECT %1, %2SUM(c.%3) AS n, %2SUM(c.%4) AS w, %2SUM(c.%5) AS v, %2SUM(c.%6) AS moves"
+                               " FROM %7 c%8%9 GROUP BY %10")
+                    .arg(selected.join(QStringLiteral(", ")), minus, columns.at(0), columns.at(1), columns.at(2), moves,
+                         level.table.name, dialect.indexedBy(oneProduct ? level.productIndex : level.periodIndex),
                          where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
                          grouped.join(QStringLiteral(", ")));
     return cells;
+}
+
+// The split's whole months as whole years from the years' sums and the months around them from the
+// months' sums: stock up to a date reads a row per year and a few months. Where the months of the
+// last year up to the end are more than those after it, they are that year less the months after.
+QList<BoundSql> wholeMonths(const SqlDialect &dialect, const MovementScope &scope, const QStringList &keys, const Split &split)
+{
+    const QDate &from = split.monthsFrom, &before = split.monthsBefore;
+    const QDate firstYear = !from.isValid() ? QDate() : from.month() == 1 ? from : QDate(from.year() + 1, 1, 1);
+    QDate yearsBefore = !before.isValid() ? QDate() : QDate(before.year(), 1, 1);
+    if (firstYear.isValid() && yearsBefore.isValid() && firstYear >= yearsBefore)
+        return {periodSums(dialect, scope, keys, kMonths, from, before)};
+    QList<BoundSql> pieces;
+    if (from.isValid() && from < firstYear)
+        pieces << periodSums(dialect, scope, keys, kMonths, from, firstYear);
+    if (before.isValid() && yearsBefore < before) {
+        const QDate nextYear = yearsBefore.addYears(1);
+        if (before.month() - 1 > 13 - before.month()) {
+            pieces << periodSums(dialect, scope, keys, kMonths, before, nextYear, -1);
+            yearsBefore = nextYear;
+        } else {
+            pieces << periodSums(dialect, scope, keys, kMonths, yearsBefore, before);
+        }
+    }
+    pieces << periodSums(dialect, scope, keys, kYears, firstYear, yearsBefore);
+    return pieces;
 }
 
 bool servable(const MovementScope &scope, const QStringList &keys)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/CachedSums.h"
 #include "core/data/RowSet.h"
 #include "core/stock/StockMovements.h"
 
@@ -10,9 +11,9 @@ namespace kesvar {
 class Database;
 class SqlDialect;
 
-// The bill lines' movements summed per product, warehouse and month (T_StockMonth), so that stock
-// figures over years of business read whole months from a few rows and only the part of a month
-// inside a period from the lines. The sums are a cache: the lines define the stock, and triggers on
+// The bill lines' movements summed per product, warehouse and month (T_StockMonth) and per year
+// (T_StockYear), so that stock figures over years of business read whole years and months from a
+// few rows and only the part of a month inside a period from the lines. The sums are a cache: the lines define the stock, and triggers on
 // the lines keep the sums in step inside every transaction that writes a line, whoever writes it
 // (bill save, edit and delete, product and warehouse renames, data initialisation, imports, restore).
 // Opening stock is no part of them: it is one row per product and warehouse, read as it stands.
@@ -28,25 +29,21 @@ QDate undatedMonth();
 // The triggers that keep the sums, created anew (schema creation and upgrade, after a bulk load).
 void installUpkeep(Database &db);
 
-// Bulk work on the lines (generated data): the triggers are dropped for its transaction, and
-// resume() sums the lines again and puts the triggers back before the caller commits. Left without
-// resume(), the rollback of the transaction restores the triggers.
-class Suspension
+// Bulk work on the lines (generated data) without the triggers (see CachedSums::Suspension).
+class Suspension : public CachedSums::Suspension
 {
 public:
     explicit Suspension(Database &db);
-    void resume();
-
-private:
-    Database &m_db;
 };
 
-// Every month summed again from the lines.
+// Every month summed again from the lines, and every year from the months.
 void rebuild(Database &db);
 
-// The stored months that differ from the lines, one row per month and figure (GoodsCode,
-// DepotName, Month, figure, stored, lines); a month missing on one side shows empty figures there.
-RowSet check(const Database &db);
+// The stored months and years that differ from the lines, one row per period and figure (GoodsCode,
+// DepotName, Month, figure, stored, lines): first the months ("yyyy-MM"), then the years ("yyyy").
+// A period missing on one side shows empty figures there. The lines are summed once, into a
+// temporary table, which on ten million lines takes about a minute.
+RowSet check(Database &db);
 
 // StockMovements::sums() of the first `count` net figures (n, w, v) per `keys` (goodscode, and
 // depotname when asked): the same figures and the same groups as summing the lines. Figures up to a

@@ -199,7 +199,7 @@ TEST_F(MonthlySumsTest, RandomChangesKeepTheSumsEqualToTheLines)
     expectReportsAsFromTheLines();
 }
 
-// The check finds a month changed, missing or made up, and a rebuild mends them.
+// The check finds a month changed, missing or made up and a year changed, and a rebuild mends them.
 TEST_F(MonthlySumsTest, CheckListsEveryDifferingMonthAndRebuildMendsIt)
 {
     for (int b = 0; b < 12; ++b)
@@ -213,6 +213,9 @@ TEST_F(MonthlySumsTest, CheckListsEveryDifferingMonthAndRebuildMendsIt)
     db().exec("DELETE FROM T_StockMonth WHERE GoodsCode = ? AND DepotName = ? AND Month = ?", months.row(1));
     db().exec("INSERT INTO T_StockMonth (GoodsCode, DepotName, Month, Moves, Number) VALUES ('NONE', '1号库', ?, 1, 5)",
               {QDate(2026, 1, 1)});
+    const RowSet years = db().select("SELECT GoodsCode, DepotName, Year FROM T_StockYear ORDER BY Year DESC, GoodsCode");
+    ASSERT_GE(years.rowCount(), 1);
+    db().exec("UPDATE T_StockYear SET Weight = Weight + 1 WHERE GoodsCode = ? AND DepotName = ? AND Year = ?", years.row(0));
 
     const RowSet differences = MonthlySums::check(db());
     QStringList found;
@@ -224,6 +227,16 @@ TEST_F(MonthlySumsTest, CheckListsEveryDifferingMonthAndRebuildMendsIt)
     EXPECT_TRUE(found.contains(months.value(1, 0).toString() + QStringLiteral("/Moves not stored")))
         << found.join(", ").toStdString();
     EXPECT_TRUE(found.contains(QStringLiteral("NONE/Number not in lines"))) << found.join(", ").toStdString();
+    const QString changedYear = QString::number(years.value(0, "Year").toDate().year());
+    int yearRows = 0;
+    for (int r = 0; r < differences.rowCount(); ++r) {
+        if (differences.value(r, "Month").toString() != changedYear)
+            continue;
+        ++yearRows;
+        EXPECT_EQ(differences.value(r, "GoodsCode").toString(), years.value(0, "GoodsCode").toString());
+        EXPECT_EQ(differences.value(r, "figure").toString(), QStringLiteral("Weight"));
+    }
+    EXPECT_EQ(yearRows, 1) << "the changed year " << changedYear.toStdString();
 
     MonthlySums::rebuild(db());
     EXPECT_TRUE(MonthlySums::check(db()).isEmpty());
