@@ -122,13 +122,16 @@ int runLog(CliContext &context, const QStringList &args)
     return 0;
 }
 
-// The monthly movement sums against the lines and the monthly partner sums against the bills and
-// payments: the differing figures on standard output, exit 1.
+// The monthly and yearly movement sums against the lines and the monthly partner sums against the
+// bills and payments: the differing figures on standard output, exit 1.
 int runCheck(CliContext &context, const QStringList &args)
 {
     if (!args.isEmpty())
         throw UsageError(QStringLiteral("usage: check"));
+    // Each takes about a minute on ten million lines: say what is being summed.
+    context.err() << QStringLiteral("check: stock sums against the bill lines") << Qt::endl;
     const RowSet stock = MonthlySums::check(context.db());
+    context.err() << QStringLiteral("check: partner sums against the bills and payments") << Qt::endl;
     const RowSet partners = PartnerMonthlySums::check(context.db());
     if (!stock.isEmpty()) {
         context.writeRows(stock);

@@ -42,7 +42,11 @@ Comparison::Comparison(Database &db, Table table, const QString &computed)
 {
     TimedStep step(lcData, QStringLiteral("summing %1 afresh").arg(m_table.name));
     m_db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(m_computed));
-    m_db.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 AS %2").arg(m_computed, computed));
+    // Made from the stored table, so that both compare their keys with the same types: SQLite would
+    // not look a date up through the index of a column without its type.
+    m_db.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT * FROM %2 WHERE 1 = 0").arg(m_computed, m_table.name));
+    m_db.exec(QStringLiteral("INSERT INTO %1 (%2) %3")
+                  .arg(m_computed, (m_table.keys + m_table.figures()).join(QStringLiteral(", ")), computed));
     m_db.exec(QStringLiteral("CREATE UNIQUE INDEX %1_Key ON %1 (%2)").arg(m_computed, m_table.keys.join(QStringLiteral(", "))));
     // PostgreSQL plans the joins below from statistics, which a temporary table only has once asked.
     if (!m_db.dialect().isSqlite())
