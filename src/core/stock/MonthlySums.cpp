@@ -5,7 +5,6 @@
 #include "core/data/Database.h"
 #include "core/data/SqlDialect.h"
 
-
 namespace kesvar::MonthlySums {
 
 namespace {
@@ -159,8 +158,6 @@ QString yearsOf(const SqlDialect &dialect, const QString &months)
     return QStringLiteral("SELECT GoodsCode, DepotName, %1 AS Year, %2 FROM %3 GROUP BY GoodsCode, DepotName, %1")
         .arg(year, sums.join(QStringLiteral(", ")), months);
 }
-
-
 
 } // namespace
 
