@@ -4,6 +4,7 @@
 #include "core/app/TimedStep.h"
 #include "core/data/Database.h"
 #include "core/data/Decimal.h"
+#include "core/data/ParallelWork.h"
 #include "core/masterdata/Warehouses.h"
 #include "core/stock/MonthlySums.h"
 #include "core/stock/ProductSlices.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 namespace kesvar {
 
@@ -89,6 +92,20 @@ MovementScope openingScope(const StockFilter &f, bool linesOnly)
     MovementScope scope = periodScope(f, linesOnly);
     scope.to = f.from.addDays(-1);
     return scope.netted();
+}
+
+// The days from `from` to `to` cut into at most `count` runs of about as many days, in date order;
+// the period itself when either end is open.
+QList<std::pair<QDate, QDate>> dayRuns(const QDate &from, const QDate &to, int count)
+{
+    if (!from.isValid() || !to.isValid() || to < from)
+        return {{from, to}};
+    const qint64 days = from.daysTo(to) + 1;
+    const qint64 runs = std::min<qint64>(count, days);
+    QList<std::pair<QDate, QDate>> cut;
+    for (qint64 i = 0; i < runs; ++i)
+        cut.append({from.addDays(days * i / runs), from.addDays(days * (i + 1) / runs - 1)});
+    return cut;
 }
 
 QStringList sortedKeys(const QHash<QString, StockFigures> &figures)
@@ -187,19 +204,25 @@ RowSet StockReports::ledger(const StockFilter &filter) const
     // movement's own price and amount stand beside its cost.
     const MovementScope before = openingScope(filter, m_linesOnly);
     const QHash<QString, StockFigures> balance = StockValuation::costSums(m_db, before);
-    MovementScope period = periodScope(filter, m_linesOnly);
-    period.from = filter.from;
-    period.to = filter.to;
-    const BoundSql movements = StockMovements::select(m_db.dialect(), period, true);
+    // The period's movements in runs of days read at the same time, each in the statement's order:
+    // a product's rows are then those of the first run, then of the next.
+    const QList<std::pair<QDate, QDate>> runs =
+        dayRuns(filter.from, filter.to, m_db.dialect().parallelisesStatements() ? 1 : ParallelWork::usefulParts());
     const auto &mc = declared<MovedColumns>();
-    const RowSet moved = m_db.select(
-        QStringLiteral("SELECT %1 FROM %2 m ORDER BY goodscode, adddate, lineid, depotname")
-            .arg(mc.keys().join(QStringLiteral(", ")), movements.sql),
-        movements.params, mc);
+    std::vector<RowSet> moved(size_t(runs.size()));
+    ParallelWork::run(m_db, int(runs.size()), [&](const Database &connection, int run) {
+        MovementScope period = periodScope(filter, m_linesOnly);
+        std::tie(period.from, period.to) = runs.at(run);
+        const BoundSql movements = StockMovements::select(connection.dialect(), period, true);
+        moved[size_t(run)] = connection.select(QStringLiteral("SELECT %1 FROM %2 m ORDER BY goodscode, adddate, lineid, depotname")
+                                                   .arg(mc.keys().join(QStringLiteral(", ")), movements.sql),
+                                               movements.params, mc);
+    });
 
     QSet<QString> codeSet(balance.keyBegin(), balance.keyEnd());
-    for (int r = 0; r < moved.rowCount(); ++r)
-        codeSet.insert(moved.value(r, mc.goodscode).toString());
+    for (const RowSet &part : moved)
+        for (int r = 0; r < part.rowCount(); ++r)
+            codeSet.insert(part.value(r, mc.goodscode).toString());
     QStringList codes(codeSet.begin(), codeSet.end());
     std::sort(codes.begin(), codes.end());
 
@@ -231,35 +254,38 @@ RowSet StockReports::ledger(const StockFilter &filter) const
         row[c.avgnumprice] = Decimal::round(f.averageNumPrice(), 4);
         rows.appendRow(std::move(row));
     };
-    int m = 0;
+    std::vector<int> next(moved.size(), 0); // each run's first row not yet listed
     for (const QString &code : codes) {
         StockFigures running = balance.value(code);
         const RowValues product = productRow(code);
         balanceRow(product, 0, running);
-        for (; m < moved.rowCount() && moved.value(m, mc.goodscode).toString() == code; ++m) {
-            auto v = [&](const Column &column) { return moved.value(m, column); };
-            const double sign = v(mc.sign).toDouble();
-            const double number = v(mc.number).toDouble() * sign, weight = v(mc.weight).toDouble() * sign;
-            const double cost = v(mc.cbPrice).toDouble() * v(mc.q).toDouble() * sign;
-            running.number += number;
-            running.weight += weight;
-            running.value += cost;
-            RowValues row = product;
-            row[c.rank] = 1;
-            row[c.depotname] = v(mc.depotname);
-            row[c.billtype] = v(mc.billtype);
-            row[c.adddate] = v(mc.adddate);
-            row[c.billcode] = v(mc.billcode);
-            row[c.Custname] = v(mc.Custname);
-            row[c.username] = v(mc.username);
-            row[c.Cjtype] = v(mc.cjtype);
-            row[c.S_num] = number;
-            row[c.s_weight] = weight;
-            row[c.S_Money] = cost;
-            row[c.s_price] = v(mc.cbPrice).toDouble();
-            row[c.price] = v(mc.price);
-            row[c.money] = v(mc.Smoney);
-            rows.appendRow(std::move(row));
+        for (size_t run = 0; run < moved.size(); ++run) {
+            const RowSet &part = moved[run];
+            for (int &m = next[run]; m < part.rowCount() && part.value(m, mc.goodscode).toString() == code; ++m) {
+                auto v = [&](const Column &column) { return part.value(m, column); };
+                const double sign = v(mc.sign).toDouble();
+                const double number = v(mc.number).toDouble() * sign, weight = v(mc.weight).toDouble() * sign;
+                const double cost = v(mc.cbPrice).toDouble() * v(mc.q).toDouble() * sign;
+                running.number += number;
+                running.weight += weight;
+                running.value += cost;
+                RowValues row = product;
+                row[c.rank] = 1;
+                row[c.depotname] = v(mc.depotname);
+                row[c.billtype] = v(mc.billtype);
+                row[c.adddate] = v(mc.adddate);
+                row[c.billcode] = v(mc.billcode);
+                row[c.Custname] = v(mc.Custname);
+                row[c.username] = v(mc.username);
+                row[c.Cjtype] = v(mc.cjtype);
+                row[c.S_num] = number;
+                row[c.s_weight] = weight;
+                row[c.S_Money] = cost;
+                row[c.s_price] = v(mc.cbPrice).toDouble();
+                row[c.price] = v(mc.price);
+                row[c.money] = v(mc.Smoney);
+                rows.appendRow(std::move(row));
+            }
         }
         balanceRow(product, 2, running);
         // the blank separator: empty texts, zero figures
