@@ -218,11 +218,7 @@ void installUpkeep(Database &db)
     }
 }
 
-Suspension::Suspension(Database &db)
-    : CachedSums::Suspension(db, dropUpkeep, [](Database &resumed) {
-          rebuild(resumed);
-          installUpkeep(resumed);
-      })
+Suspension::Suspension(Database &db) : CachedSums::Suspension(db, dropUpkeep, rebuild, installUpkeep)
 {
 }
 

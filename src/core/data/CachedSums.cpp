@@ -118,14 +118,16 @@ RowSet Comparison::differences(const QString &computedColumn) const
     return differences;
 }
 
-Suspension::Suspension(Database &db, Step dropUpkeep, Step rebuildAndKeep) : m_db(db), m_rebuildAndKeep(rebuildAndKeep)
+Suspension::Suspension(Database &db, Step dropUpkeep, Step rebuild, Step installUpkeep)
+    : m_db(db), m_rebuild(rebuild), m_installUpkeep(installUpkeep)
 {
     dropUpkeep(m_db);
 }
 
 void Suspension::resume()
 {
-    m_rebuildAndKeep(m_db);
+    m_rebuild(m_db);
+    m_installUpkeep(m_db);
 }
 
 } // namespace kesvar::CachedSums

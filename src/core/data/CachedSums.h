@@ -63,12 +63,13 @@ class Suspension
 {
 public:
     using Step = void (*)(Database &);
-    Suspension(Database &db, Step dropUpkeep, Step rebuildAndKeep);
+    Suspension(Database &db, Step dropUpkeep, Step rebuild, Step installUpkeep);
     void resume();
 
 private:
     Database &m_db;
-    Step m_rebuildAndKeep;
+    Step m_rebuild;
+    Step m_installUpkeep;
 };
 
 } // namespace CachedSums

@@ -201,11 +201,7 @@ void installUpkeep(Database &db)
                            " FOR EACH ROW EXECUTE FUNCTION kesvar_stock_month_upkeep()").arg(kWatchedColumns));
 }
 
-Suspension::Suspension(Database &db)
-    : CachedSums::Suspension(db, dropUpkeep, [](Database &resumed) {
-          rebuild(resumed);
-          installUpkeep(resumed);
-      })
+Suspension::Suspension(Database &db) : CachedSums::Suspension(db, dropUpkeep, rebuild, installUpkeep)
 {
 }
 
