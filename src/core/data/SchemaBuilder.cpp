@@ -111,9 +111,9 @@ void SchemaBuilder::setVersion(int version)
 
 namespace {
 
-// The version that last changed the movement sums (months and years): a database from it on has this program's
-// triggers keep them; an older one gets them summed and kept afresh on its upgrade (the triggers
-// write every figure this program knows).
+// The version that last changed the movement sums (months and years): a database from it on has
+// this program's triggers keep them; an older one gets them summed and kept afresh on its upgrade
+// (the triggers write every figure this program knows).
 int monthlySumsVersion()
 {
     int version = 0;
