@@ -15,7 +15,7 @@ const QDate kUndated(9999, 12, 1);
 const CachedSums::Table kTable{QStringLiteral("T_PartnerMonth"), {QStringLiteral("CustName"), QStringLiteral("Month")},
                                QStringLiteral("yyyy-MM"), {QStringLiteral("Entries")},
                                {QStringLiteral("Debit"), QStringLiteral("Credit")}};
-const QString kColumns = (kTable.keys + kTable.figures()).join(QStringLiteral(", "));
+const QString kColumns = kTable.columns().join(QStringLiteral(", "));
 
 // Trigger bodies cannot bind values: the bill types and payment kinds go in as text constants.
 QString textConstant(QString text)
@@ -162,7 +162,7 @@ void dropUpkeep(Database &db)
 QString entries(const SqlDialect &d)
 {
     const auto named = [](const QStringList &values) {
-        static const QStringList names = kColumns.split(QStringLiteral(", "));
+        static const QStringList names = kTable.columns();
         QStringList selected;
         for (qsizetype i = 0; i < values.size(); ++i)
             selected << values.at(i) + QStringLiteral(" AS ") + names.at(i);
@@ -224,8 +224,7 @@ Suspension::Suspension(Database &db) : CachedSums::Suspension(db, dropUpkeep, re
 
 void rebuild(Database &db)
 {
-    db.exec(QStringLiteral("DELETE FROM T_PartnerMonth"));
-    db.exec(QStringLiteral("INSERT INTO T_PartnerMonth (%1) %2").arg(kColumns, entriesByMonth(db.dialect())));
+    CachedSums::refill(db, kTable, entriesByMonth(db.dialect()));
     qCInfo(lcData) << "monthly partner sums rebuilt:"
                    << db.scalar(QStringLiteral("SELECT COUNT(*) FROM T_PartnerMonth")).toLongLong() << "months";
 }

@@ -37,6 +37,12 @@ bool sameSum(double stored, double computed)
     return std::abs(stored - computed) <= kAbsoluteTolerance + kRelativeTolerance * std::abs(computed);
 }
 
+void refill(Database &db, const Table &table, const QString &computed)
+{
+    db.exec(QStringLiteral("DELETE FROM %1").arg(table.name));
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) %3").arg(table.name, table.columns().join(QStringLiteral(", ")), computed));
+}
+
 Comparison::Comparison(Database &db, Table table, const QString &computed)
     : m_db(db), m_table(std::move(table)), m_computed(QStringLiteral("Computed_") + m_table.name)
 {
@@ -46,7 +52,7 @@ Comparison::Comparison(Database &db, Table table, const QString &computed)
     // not look a date up through the index of a column without its type.
     m_db.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT * FROM %2 WHERE 1 = 0").arg(m_computed, m_table.name));
     m_db.exec(QStringLiteral("INSERT INTO %1 (%2) %3")
-                  .arg(m_computed, (m_table.keys + m_table.figures()).join(QStringLiteral(", ")), computed));
+                  .arg(m_computed, m_table.columns().join(QStringLiteral(", ")), computed));
     m_db.exec(QStringLiteral("CREATE UNIQUE INDEX %1_Key ON %1 (%2)").arg(m_computed, m_table.keys.join(QStringLiteral(", "))));
     // PostgreSQL plans the joins below from statistics, which a temporary table only has once asked.
     if (!m_db.dialect().isSqlite())

@@ -23,7 +23,11 @@ struct Table
     QStringList sums;   // money and quantities, compared within rounding
 
     QStringList figures() const { return counts + sums; }
+    QStringList columns() const { return keys + figures(); }
 };
+
+// Every row of the table replaced by those of `computed` (a statement selecting its columns in order).
+void refill(Database &db, const Table &table, const QString &computed);
 
 // True when a stored sum and one computed afresh differ by rounding only. Sums kept by adding and
 // taking away drift from a fresh sum in their last bits, far below a cent of a month's figures.

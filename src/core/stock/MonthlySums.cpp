@@ -100,7 +100,7 @@ QString addSide(const SqlDialect &dialect, const QString &row, bool receiving, i
     for (const QString &column : level.table.figures())
         updates << QStringLiteral("%1 = %2.%1 + excluded.%1").arg(column, level.table.name);
     return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE %4 ON CONFLICT (%5) DO UPDATE SET %6")
-        .arg(level.table.name, (keys + level.table.figures()).join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")),
+        .arg(level.table.name, level.table.columns().join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")),
              sideCondition(row, receiving), keys.join(QStringLiteral(", ")), updates.join(QStringLiteral(", ")));
 }
 
@@ -134,7 +134,7 @@ QString linesByMonth(const SqlDialect &dialect)
     QStringList sides;
     for (const bool receiving : {false, true}) {
         const QStringList values = contribution(dialect, QStringLiteral("d"), receiving, kMonths);
-        const QStringList names = keys + kMonths.table.figures();
+        const QStringList names = kMonths.table.columns();
         QStringList selected;
         for (qsizetype i = 0; i < values.size(); ++i)
             selected << values.at(i) + QStringLiteral(" AS ") + names.at(i);
@@ -207,13 +207,8 @@ Suspension::Suspension(Database &db) : CachedSums::Suspension(db, dropUpkeep, re
 
 void rebuild(Database &db)
 {
-    db.exec(QStringLiteral("DELETE FROM T_StockMonth"));
-    db.exec(QStringLiteral("INSERT INTO T_StockMonth (%1) %2")
-                .arg((kMonths.table.keys + kMonths.table.figures()).join(QStringLiteral(", ")), linesByMonth(db.dialect())));
-    db.exec(QStringLiteral("DELETE FROM T_StockYear"));
-    db.exec(QStringLiteral("INSERT INTO T_StockYear (%1) %2")
-                .arg((kYears.table.keys + kYears.table.figures()).join(QStringLiteral(", ")),
-                     yearsOf(db.dialect(), kMonths.table.name)));
+    CachedSums::refill(db, kMonths.table, linesByMonth(db.dialect()));
+    CachedSums::refill(db, kYears.table, yearsOf(db.dialect(), kMonths.table.name));
     qCInfo(lcData) << "monthly movement sums rebuilt:" << db.scalar(QStringLiteral("SELECT COUNT(*) FROM T_StockMonth")).toLongLong()
                    << "months";
 }
